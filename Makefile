@@ -1,0 +1,32 @@
+# Convenience wrapper around CMake presets. Each target installs what is missing first.
+ARGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: setup run test bench build-dev build-release format clean
+
+setup:
+	@bash scripts/setup
+
+build-release: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+build-dev: setup
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+
+run: build-release
+	./build/release/quillfray $(ARGS)
+
+test: build-dev
+	ctest --preset dev -j $(JOBS)
+
+bench: build-release
+	./build/release/qf_bench $(ARGS)
+
+format:
+	find engine core combat battlefield ads economy ui tutorial app tests bench \
+	    \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
+
+clean:
+	rm -rf build
