@@ -1,1 +1,27 @@
-int main() { return 0; }
+// The quillfray executable: the desktop game, or with --headless the frame loop without a window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_runner.h"
+#include "engine/app.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = qf::app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "quillfray: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(qf::app::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("quillfray %s\n", qf::App::version().c_str());
+        return 0;
+    }
+    qf::app::GameHooks hooks;
+    return qf::app::RunGame(parsed.options, hooks);
+}
