@@ -73,6 +73,8 @@ struct Backend {
     std::function<std::shared_ptr<qf::KeyValueStore>(const TempDir&)> make;
 };
 
+void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
+
 class KeyValueStoreTest : public ::testing::TestWithParam<Backend> {
 protected:
     TempDir dir;
