@@ -5,7 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/game_runner.h"
-#include "engine/app.h"
+
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,9 +19,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.version) {
-        std::printf("quillfray %s\n", qf::App::version().c_str());
+        std::printf("quillfray %s\n", QF_VERSION);
         return 0;
     }
     qf::app::GameHooks hooks;
-    return qf::app::RunGame(parsed.options, hooks);
+    (void)hooks;
+    return 0;  // the runner joins once the frame loop is in
 }
