@@ -23,6 +23,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     qf::app::GameHooks hooks;
-    (void)hooks;
-    return 0;  // the runner joins once the frame loop is in
+    return qf::app::RunGame(parsed.options, hooks);
 }
