@@ -5,6 +5,7 @@
 #include "config_test_support.h"
 #include "core/lookup_managers.h"
 #include "engine/errors.h"
+#include "engine/scene.h"
 
 namespace {
 
@@ -238,6 +239,8 @@ TEST_F(ConfigTest, RewardListsSkipUnknownKeysAndStartAfreshOnEveryWalk) {
         EXPECT_EQ(Ids(rewards.ToList()), c.ids);  // the same sequence walked again
         EXPECT_EQ(Ids(RewardDataManager::Instance().GetRewards(c.text).ToList()), c.ids);
     }
+    EXPECT_EQ(RewardDataManager::Instance().object().name(), "RewardDataManager");
+    qf::ResetWorld();
 }
 
 TEST_F(ConfigTest, RewardListsReadTheTableWhenWalked) {
