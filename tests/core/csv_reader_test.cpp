@@ -1,7 +1,8 @@
+#include "core/csv_reader.h"
+
 #include <gtest/gtest.h>
 
 #include "config_test_support.h"
-#include "core/csv_reader.h"
 #include "engine/errors.h"
 
 namespace {

@@ -1,8 +1,9 @@
+#include "economy/game_bonus.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "economy/game_bonus.h"
 #include "engine/errors.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(GameBonusTest, MergeAndMultiplyBuildNewRewards) {
 
     // Single precision: 16777217 is not a float and becomes 16777216 before the product.
     EXPECT_EQ(GameBonus("1", 16777217).Multiply(2.0f)->Amount, 33554432);
-    EXPECT_EQ(GameBonus("1", 7).Multiply(0.5f)->Amount, 3);    // truncated toward zero
+    EXPECT_EQ(GameBonus("1", 7).Multiply(0.5f)->Amount, 3);  // truncated toward zero
     EXPECT_EQ(GameBonus("1", -7).Multiply(0.5f)->Amount, -3);
     EXPECT_EQ(GameBonus("1", 150).Multiply(0.0f)->Amount, 0);
     EXPECT_EQ(GameBonus("1", 150).Multiply(2.0f)->BonusType, "1");
