@@ -577,7 +577,8 @@ def level_table(gates):
         rows[key] = {
             "id": key, "level": n, "GameLevelModel": 2 if boss else 1, "enemyLevel": el, "enemyMod": mod,
             "enemyProduce": produce, "soldierID": soldier_ids, "heroID": hero,
-            "baseHP": 1000 + 40 * (n - 1), "lineProduce": 1, "lineNum": 0, "lineID": line_id,
+            "baseHP": 1000 + 40 * (n - 1), "lineProduce": 1,
+            "lineNum": len(enemy_layout(int(line_id))["lineItems"]) if line_id != "0" else 0, "lineID": line_id,
             "obstacleID": obstacle_id, "rewardID": ",".join(reward_keys), "stageEXP": level_exp(n),
             "boxPoint": 2 + (n - 1) // 20 if not boss else 0,
             "bossID": (draw_id("TempBoss") if (n // 10) % 2 == 1 else draw_id("TempBoss0")) if boss else "",
@@ -838,7 +839,16 @@ def obstacle_layout(k):
     count = min(len(traps) + k // 7, 5)
     for i in range(count):
         t = traps[i % len(traps)] if traps else 2
-        add(t, r2(rng.uniform(2.0, cols - 2.0)), r2(rng.uniform(1.0, rows - 1.0)), float(rng.choice([0, 90, 180, 270])))
+        # keep traps clear of the blocks and of each other (1.5 cells), best of a few tries
+        best = None
+        for _ in range(40):
+            x, z = r2(rng.uniform(2.0, cols - 2.0)), r2(rng.uniform(1.0, rows - 1.0))
+            clearance = min([math.hypot(x - it["x"], z - it["z"]) for it in items] or [99.0])
+            if best is None or clearance > best[0]:
+                best = (clearance, x, z)
+            if clearance >= 1.5:
+                break
+        add(t, best[1], best[2], float(rng.choice([0, 90, 180, 270])))
     return {"id": str(k), "row": rows, "column": cols, "barrierItems": items}
 
 

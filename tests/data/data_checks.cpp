@@ -375,6 +375,25 @@ std::optional<std::vector<PoolEntry>> ParsePool(const std::string& text) {
 
 }  // namespace
 
+bool IsUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > text.size()) return false;
+        uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc >> 6) != 0x2) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
 const std::vector<std::string>& TableNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
@@ -568,7 +587,10 @@ DataSet LoadDataSet(const std::filesystem::path& root, Report& report) {
     bool ok = false;
     const std::string csv = ReadFile(root / "Ad" / "adInfo.csv", ok);
     data.adTablePresent = ok;
-    if (ok) data.adRecords = ParseCsv(csv, data.adError);
+    if (ok) {
+        data.adUtf8 = IsUtf8(csv);
+        data.adRecords = ParseCsv(csv, data.adError);
+    }
     return data;
 }
 
@@ -1500,6 +1522,13 @@ void CheckHeroesAndBosses(const DataSet& data, Report& report) {
             if (GetFloat(row, f) <= 0) report.Error("英雄表", key, f, "must be > 0");
         }
     }
+    for (const std::string& hero : facts.heroes) {
+        // levels name enemy heroes by this id as a number; 0, 1 and 2 mean none / any / an unlocked one
+        auto id = ParseInt32(hero);
+        if (!id || *id <= 2 || std::to_string(*id) != hero) {
+            report.Error("英雄表", hero, "heroID", "a hero's item id must be a decimal number other than 0, 1 and 2");
+        }
+    }
     const std::string brannoc = facts.IdOf("HeroItem", "Brannoc");
     if (brannoc.empty() || !facts.IsHero(brannoc)) report.Error("英雄表", brannoc, "", "Brannoc must be a hero");
     std::set<std::pair<std::string, int64_t>> seen;
@@ -1708,6 +1737,7 @@ void CheckAdTable(const DataSet& data, Report& report) {
         return;
     }
     if (!data.adError.empty()) report.Error(file, "", "", data.adError);
+    if (!data.adUtf8) report.Error(file, "", "", "the text is not valid UTF-8");
     if (data.adRecords.empty()) {
         report.Error(file, "", "", "the table is empty");
         return;

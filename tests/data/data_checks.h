@@ -52,6 +52,7 @@ struct DataSet {
     std::map<std::string, Json> obstacles;  // layout id -> obstacle file
     std::map<std::string, Json> enemies;    // layout id -> enemy-line file
     bool adTablePresent = false;
+    bool adUtf8 = true;
     std::vector<CsvRecord> adRecords;       // header first
     std::string adError;                    // CSV syntax problem, empty when none
 };
@@ -63,6 +64,9 @@ const std::vector<std::string>& TableNames();
 // valid JSON document fails, and so does a member name repeated within one object (at any depth).
 // On failure `error` tells what and where.
 bool ParseStrict(const std::string& text, Json& out, std::string& error);
+
+// True when the text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(const std::string& text);
 
 // Splits CSV text into records (comma-separated, quoted fields with doubled quotes, fields trimmed,
 // blank lines skipped). On unbalanced quotes `error` is set and the records read so far are kept.

@@ -192,6 +192,15 @@ const std::vector<Mutation> kMutations = {
     {"SoldierWithStarSkill", [](DataSet& d) { Row(d, "升星表", "10000_2")["passiveSkill"] = "30102"; },
      {"升星表 row \"10000_2\" field passiveSkill"}},
     {"StarGap", [](DataSet& d) { d.tables.at("升星表").erase("20003_2"); }, {"升星表", "20003 has no row at star 2"}},
+    {"HeroIdMeansRandom",
+     [](DataSet& d) {
+         Json& heroes = d.tables.at("英雄表");
+         Json row = heroes.at("20004");
+         row["heroID"] = "2";
+         heroes.erase("20004");
+         heroes["2"] = row;
+     },
+     {"英雄表 row \"2\" field heroID", "other than 0, 1 and 2"}},
     {"HeroWithoutSkill", [](DataSet& d) { Row(d, "英雄表", "20002")["skillID"] = 0; }, {"英雄表 row \"20002\" field skillID"}},
     {"WrongFragment", [](DataSet& d) { Row(d, "碎片映射", "10000")["fragmentID"] = "30001"; },
      {"碎片映射 row \"10000\" field fragmentID", "InfantryFragment"}},
@@ -239,6 +248,14 @@ TEST(StrictJson, SkipsByteOrderMarkAndRejectsBrokenText) {
     EXPECT_FALSE(qfdata::ParseStrict(R"({"1":{"value":3},})", out, error));
     EXPECT_FALSE(qfdata::ParseStrict("{\"name\":\"\xC3\x28\"}", out, error));  // invalid UTF-8
     EXPECT_FALSE(qfdata::ParseStrict(R"({"a":1} {"b":2})", out, error));
+}
+
+TEST(Csv, Utf8Validation) {
+    EXPECT_TRUE(qfdata::IsUtf8("rit_scene,title\n1,金币广告激励\n"));
+    EXPECT_FALSE(qfdata::IsUtf8("1,\xC3\x28"));          // broken sequence
+    EXPECT_FALSE(qfdata::IsUtf8("\xC0\xAF"));            // overlong form
+    EXPECT_FALSE(qfdata::IsUtf8("\xE9\x87"));            // cut short
+    EXPECT_FALSE(qfdata::IsUtf8("\xED\xA0\x80"));        // surrogate
 }
 
 TEST(Csv, QuotingTrimmingAndBlankLines) {
