@@ -51,13 +51,13 @@ namespace {
 
 enum class Kind { Int, Float, Str, Bool };
 
-struct FieldSpec {
+struct FieldDef {
     const char* name;
     Kind kind;
     bool read;  // the game reads the field: it must be present
 };
 
-using Fields = std::vector<FieldSpec>;
+using Fields = std::vector<FieldDef>;
 
 constexpr Kind I = Kind::Int;
 constexpr Kind F = Kind::Float;
@@ -69,8 +69,8 @@ const Fields kLuckyDraw = {{"id", S, true},           {"stageID", S, true},     
                            {"soldierRandom", S, true}, {"soldierCircle", I, true},  {"equipGuarantee", S, true},
                            {"equipRandom", S, true},  {"equipCircle", I, true}};
 
-const std::vector<std::pair<std::string, Fields>>& TableSpecs() {
-    static const std::vector<std::pair<std::string, Fields>> specs = {
+const std::vector<std::pair<std::string, Fields>>& TableDefs() {
+    static const std::vector<std::pair<std::string, Fields>> defs = {
         {"综合配置表", {{"configID", S, false}, {"value", I, true}}},
         {"解锁表", {{"unlockID", S, false}, {"item_ID", S, true}, {"Condition", S, true}}},
         {"解锁条件表", {{"conditionID", S, false}, {"level", I, false}, {"value", I, true}, {"type", S, true}}},
@@ -215,7 +215,7 @@ const std::vector<std::pair<std::string, Fields>>& TableSpecs() {
         {"怪物表", {{"id", S, false}, {"level", I, true}, {"att", I, true}, {"hp", I, true}, {"item_id", S, true}}},
         {"碎片映射", {{"soliderID", S, false}, {"fragmentID", S, true}, {"soliderName", S, false}}},
     };
-    return specs;
+    return defs;
 }
 
 // Enum value names, exactly as the code spells them.
@@ -397,7 +397,7 @@ bool IsUtf8(const std::string& text) {
 const std::vector<std::string>& TableNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const auto& [name, fields] : TableSpecs()) list.push_back(name);
+        for (const auto& [name, fields] : TableDefs()) list.push_back(name);
         return list;
     }();
     return names;
@@ -707,11 +707,11 @@ using Table = const Json&;
 
 // Field types, missing and unknown members, keys equal to id fields.
 void CheckForm(const DataSet& data, Report& report) {
-    for (const auto& [name, fields] : TableSpecs()) {
+    for (const auto& [name, fields] : TableDefs()) {
         auto it = data.tables.find(name);
         if (it == data.tables.end()) continue;  // reported by the loader
         for (const auto& [key, row] : it->second.items()) {
-            for (const FieldSpec& f : fields) {
+            for (const FieldDef& f : fields) {
                 const Json* v = Member(row, f.name);
                 if (v == nullptr) {
                     if (f.read) report.Error(name, key, f.name, "missing (the game reads it)");
@@ -745,7 +745,7 @@ void CheckForm(const DataSet& data, Report& report) {
             }
             for (const auto& [member, value] : row.items()) {
                 const bool known = std::any_of(fields.begin(), fields.end(),
-                                               [&](const FieldSpec& f) { return member == f.name; });
+                                               [&](const FieldDef& f) { return member == f.name; });
                 if (!known) report.Warn(name, key, member, "names no field of the record (skipped when loading)");
             }
         }
@@ -1619,7 +1619,7 @@ void CheckLayouts(const DataSet& data, Report& report) {
     const std::string obstacleDir = "Levels/LevelData/ObstacleData/";
     const std::string enemyDir = "Levels/LevelData/EnemyData/";
     auto members = [&](const std::string& file, const std::string& row, const Json& object,
-                       const std::vector<std::pair<const char*, char>>& spec) {
+                       const std::vector<std::pair<const char*, char>>& fields) {
         if (!object.is_object()) {
             report.Error(file, row, "", "must be a JSON object");
             return false;
@@ -1627,13 +1627,13 @@ void CheckLayouts(const DataSet& data, Report& report) {
         bool ok = true;
         size_t index = 0;
         for (const auto& [member, value] : object.items()) {
-            const bool known = std::any_of(spec.begin(), spec.end(), [&](const auto& s) { return member == s.first; });
+            const bool known = std::any_of(fields.begin(), fields.end(), [&](const auto& s) { return member == s.first; });
             if (!known) report.Warn(file, row, member, "names no member of the layout record");
-            else if (index < spec.size() && member != spec[index].first)
-                report.Warn(file, row, member, "members are written in the order " + std::string(spec[0].first) + ", ...");
+            else if (index < fields.size() && member != fields[index].first)
+                report.Warn(file, row, member, "members are written in the order " + std::string(fields[0].first) + ", ...");
             ++index;
         }
-        for (const auto& [member, type] : spec) {
+        for (const auto& [member, type] : fields) {
             const Json* v = Member(object, member);
             bool good = v != nullptr;
             if (good) {
