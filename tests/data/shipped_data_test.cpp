@@ -59,9 +59,11 @@ INSTANTIATE_TEST_SUITE_P(Checks, ShippedDataCheck, testing::ValuesIn(qfdata::All
 // ---------------------------------------------------------------------------------------------------------
 // Loading the folder through the game's ConfigData.
 //
-// TODO(ConfigData): once the configuration loader is in the tree, load DataRoot() through ConfigData here:
-// Initialize must succeed and log "数据加载成功", and the lookups the start-up makes (settings 1-3 and
-// 15-19, the Infantry item, the level row of level 1, the stage row of stage 1) must answer.
+// TODO(ConfigData): load DataRoot() through ConfigData here (qf::ScopedDataFolder on DataRoot(), a memory
+// store, GameItemMapper installed, ConfigData::Instance().Initialize()): it must succeed and log
+// "数据加载成功" with no warning or error line, and the lookups the start-up makes (settings 1-3 and
+// 15-19, the Infantry item, the level row of level 1, the stage row of stage 1, both draw pools and the
+// layouts of every level) must answer.
 // ---------------------------------------------------------------------------------------------------------
 TEST(ShippedData, DISABLED_LoadsThroughConfigData) {}
 
