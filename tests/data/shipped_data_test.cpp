@@ -5,6 +5,13 @@
 
 #include <iostream>
 
+#include "core/config_data.h"
+#include "core/item_mapper.h"
+#include "core/prefs_data_manager.h"
+#include "engine/data_folder.h"
+#include "engine/kv_store.h"
+#include "engine/log.h"
+
 namespace {
 
 using qfdata::Report;
@@ -56,15 +63,39 @@ TEST_P(ShippedDataCheck, Passes) {
 INSTANTIATE_TEST_SUITE_P(Checks, ShippedDataCheck, testing::ValuesIn(qfdata::AllChecks()),
                          [](const testing::TestParamInfo<qfdata::Check>& info) { return info.param.name; });
 
-// ---------------------------------------------------------------------------------------------------------
-// Loading the folder through the game's ConfigData.
-//
-// TODO(ConfigData): load DataRoot() through ConfigData here (qf::ScopedDataFolder on DataRoot(), a memory
-// store, GameItemMapper installed, ConfigData::Instance().Initialize()): it must succeed and log
-// "数据加载成功" with no warning or error line, and the lookups the start-up makes (settings 1-3 and
-// 15-19, the Infantry item, the level row of level 1, the stage row of stage 1, both draw pools and the
-// layouts of every level) must answer.
-// ---------------------------------------------------------------------------------------------------------
-TEST(ShippedData, DISABLED_LoadsThroughConfigData) {}
+// Loading the folder through the game's ConfigData: the same reader the start-up uses must accept it, and the
+// lookups the start-up and the first battles make must answer.
+TEST(ShippedData, LoadsThroughConfigData) {
+    qf::ScopedMemoryStore store;
+    qf::ScopedLogCapture log;
+    qf::ScopedDataFolder folder(DataRoot().string());
+    ConfigData::ResetInstanceForTests();
+    PrefsDataManager::ResetInstanceForTests();
+    ItemMapper::Init(std::make_shared<GameItemMapper>());
+
+    ConfigData& config = ConfigData::Instance();
+    ASSERT_NO_THROW(config.Initialize());
+    EXPECT_TRUE(log->Contains(qf::LogLevel::Info, "数据加载成功"));
+    EXPECT_EQ(log->CountLevel(qf::LogLevel::Warning), 0u);
+    EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u);
+
+    using Id = ComprehensiveConfigData::Id;
+    for (int id : {1, 2, 3, 15, 16, 17, 18, 19}) EXPECT_NO_THROW(config.GetCommonConfig(static_cast<Id>(id))) << id;
+    EXPECT_FALSE(ItemMapper::GetItemId(DrawItem::Infantry).empty());
+    EXPECT_EQ(config.GetLevelData(1).level, 1);
+    EXPECT_NE(config.GetStage(1), nullptr);
+    EXPECT_FALSE(config.GetBonusConfig().empty());
+    EXPECT_FALSE(config.GetUserGuideBonus().empty());
+    EXPECT_NE(config.GetAdGiftReward(), nullptr);
+    for (const auto& [key, level] : config.levelData) {
+        EXPECT_NE(config.GetObstacleData(level), nullptr) << "关卡表 row " << key << " obstacleID";
+        EXPECT_NE(config.GetEnemyData(level), nullptr) << "关卡表 row " << key << " lineID";
+    }
+    EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u);
+
+    ConfigData::ResetInstanceForTests();
+    PrefsDataManager::ResetInstanceForTests();
+    ItemMapper::Reset();
+}
 
 }  // namespace
