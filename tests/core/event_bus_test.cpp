@@ -71,6 +71,8 @@ struct BusCase {
     bool channelAfter = true;  // does the channel exist after `between`?
 };
 
+void PrintTo(const BusCase& c, std::ostream* os) { *os << c.name; }
+
 class EventBusCases : public EventBusTest, public ::testing::WithParamInterface<BusCase> {};
 
 TEST_P(EventBusCases, DispatchTwice) {
