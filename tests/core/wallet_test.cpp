@@ -138,8 +138,8 @@ TEST(CurrencyTest, InvertedAndMultiply) {
     EXPECT_EQ((Currency{kGold, 0}.Inverted()), (Currency{kGold, 0}));
     EXPECT_EQ((Currency{kGold, 40}.Inverted()), (Currency{kGold, -40}));
     EXPECT_EQ((Currency{kGold, 3000000000LL}.Multiply(3)), (Currency{kGold, 9000000000LL}));
-    EXPECT_THROW(Currency{kGold, std::numeric_limits<int64_t>::min()}.Inverted(), qf::OverflowError);
-    EXPECT_THROW(Currency{kGold, std::numeric_limits<int64_t>::max()}.Multiply(2), qf::OverflowError);
+    EXPECT_THROW((Currency{kGold, std::numeric_limits<int64_t>::min()}.Inverted()), qf::OverflowError);
+    EXPECT_THROW((Currency{kGold, std::numeric_limits<int64_t>::max()}.Multiply(2)), qf::OverflowError);
 }
 
 }  // namespace
