@@ -63,14 +63,14 @@ void TimerManager::AddTimer(const std::string& key, float startTiming, Mode mode
     } else {
         timers.push_back(std::move(timer));
     }
-    SaveIfAllowed();
+    SaveTimer();
 }
 
 void TimerManager::RemoveTimer(const std::string& key) {
     auto it = Find(key);
     if (it == timers.end()) return;
     timers.erase(it);
-    SaveIfAllowed();
+    SaveTimer();
 }
 
 float TimerManager::GetTiming(const std::string& key) const {
@@ -80,7 +80,7 @@ float TimerManager::GetTiming(const std::string& key) const {
 
 void TimerManager::ChangeTime(const std::string& key, float seconds) {
     GetTimer(key)->ChangeTime(seconds);
-    SaveIfAllowed();
+    SaveTimer();
 }
 
 std::shared_ptr<TimerBase> TimerManager::GetTimer(const std::string& key) const {
@@ -162,10 +162,6 @@ void TimerManager::SaveTimer() {
     prefs.CumulativeTimer.Set(qf::DumpJson(cumulative));
 }
 
-void TimerManager::SaveIfAllowed() {
-    if (!savingStopped_) SaveTimer();
-}
-
 void TimerManager::Tick(float deltaTime) {
     // A snapshot of the list: a timer added or removed by its owner meanwhile takes effect from the next frame.
     const auto running = timers;
@@ -175,5 +171,5 @@ void TimerManager::Tick(float deltaTime) {
 void TimerManager::OnUpdate() { Tick(qf::Time::delta()); }
 
 void TimerManager::OnFocusChanged(bool hasFocus) {
-    if (!hasFocus) SaveIfAllowed();
+    if (!hasFocus) SaveTimer();
 }

@@ -10,6 +10,9 @@
 #include "engine/log.h"
 #include "engine/wall_clock.h"
 #include "player_test_support.h"
+#include "engine/app.h"
+#include "engine/engine.h"
+#include "engine/time.h"
 
 namespace {
 
@@ -152,13 +155,35 @@ TEST_F(TimerManagerTest, AnUnreadableStopTimeCountsNoTimeAway) {
     EXPECT_EQ(RestartTimers().GetTiming("a"), -1.0f);
 }
 
-TEST_F(TimerManagerTest, NothingIsWrittenOnceSavingHasStopped) {
+TEST_F(TimerManagerTest, TimersRunWithGameTimeAndSaveWhenFocusIsLost) {
     auto& timers = TimerManager::Instance();
     timers.AddTimer("a", 10, Mode::Remaining);
+    timers.AddTimer("up", 0, Mode::Cumulative);
+    for (int i = 0; i < 4; ++i) qf::Engine::Step(0.25);
+    EXPECT_NEAR(timers.GetTiming("a"), 9.0f, 1e-4);
+    EXPECT_NEAR(timers.GetTiming("up"), 1.0f, 1e-4);
+    qf::Time::SetTimeScale(0);
+    qf::Engine::Step(0.25);
+    EXPECT_NEAR(timers.GetTiming("a"), 9.0f, 1e-4) << "stopped game time stops the timers";
+    qf::Time::SetTimeScale(1);
+
+    qf::App::SimulateFocus(false);
+    EXPECT_NEAR(qf::ParseJson(*store_->GetString("RemainingTimer"))["a"].get<double>(), 9.0, 1e-4);
+    qf::App::SimulateFocus(true);
+    qf::Engine::Step(0.25);
+    // A quit from the player or the system loses focus first, and so saves.
+    qf::App::RequestQuitFromSystem();
+    qf::Engine::Step(0.25);
+    EXPECT_NEAR(qf::ParseJson(*store_->GetString("RemainingTimer"))["a"].get<double>(), 8.75, 1e-4);
+}
+
+TEST_F(TimerManagerTest, APlainQuitSavesNothing) {
+    auto& timers = TimerManager::Instance();
+    timers.AddTimer("a", 10, Mode::Remaining);
+    qf::Engine::Step(0.25);
     store_->DeleteAll();
-    timers.StopSaving();
-    timers.AddTimer("b", 10, Mode::Remaining);
-    timers.OnFocusChanged(false);
+    qf::App::Quit();
+    qf::Engine::Step(0.25);
     EXPECT_FALSE(store_->HasKey("RemainingTimer"));
     EXPECT_FALSE(store_->HasKey("StopTime"));
 }
