@@ -16,7 +16,9 @@ namespace {
 
 constexpr float kCumulativeCeiling = 2147483648.0f;  // 2^31
 
-qf::LocalDateTime Now() { return qf::WallClock::Current().LocalNow(); }
+qf::LocalDateTime Now() {
+    return qf::WallClock::Current().LocalNow();
+}
 
 // key -> seconds of one snapshot document; nothing when absent or empty. An unreadable document is set aside and
 // reads as empty.
@@ -89,11 +91,17 @@ std::shared_ptr<TimerBase> TimerManager::GetTimer(const std::string& key) const 
     return *it;
 }
 
-void TimerManager::ClearAll() { timers.clear(); }
+void TimerManager::ClearAll() {
+    timers.clear();
+}
 
-double TimerManager::GetStopTimeDistance() const { return Now() - _stopTime; }
+double TimerManager::GetStopTimeDistance() const {
+    return Now() - _stopTime;
+}
 
-bool TimerManager::StopIsToday() const { return _stopTime.SameDate(Now()); }
+bool TimerManager::StopIsToday() const {
+    return _stopTime.SameDate(Now());
+}
 
 void TimerManager::Initialize() {
     LoadTimer();
@@ -124,13 +132,13 @@ void TimerManager::LoadTimer() {
         }
     };
     for (const auto& [key, saved] : ReadSnapshot(prefs.RemainingTimer)) {
-        const float left = away < static_cast<double>(saved) ? static_cast<float>(static_cast<double>(saved) - away)
-                                                             : -1.0f;
+        const float left =
+            away < static_cast<double>(saved) ? static_cast<float>(static_cast<double>(saved) - away) : -1.0f;
         put(std::make_shared<RemainingTimer>(key, left));
     }
     for (const auto& [key, saved] : ReadSnapshot(prefs.CumulativeTimer)) {
-        const float counted = std::clamp(static_cast<float>(away + static_cast<double>(saved)), 0.0f,
-                                         kCumulativeCeiling);
+        const float counted =
+            std::clamp(static_cast<float>(away + static_cast<double>(saved)), 0.0f, kCumulativeCeiling);
         put(std::make_shared<CumulativeTimer>(key, counted));
     }
 }
@@ -168,7 +176,9 @@ void TimerManager::Tick(float deltaTime) {
     for (const auto& timer : running) timer->UpdateTiming(deltaTime);
 }
 
-void TimerManager::OnUpdate() { Tick(qf::Time::delta()); }
+void TimerManager::OnUpdate() {
+    Tick(qf::Time::delta());
+}
 
 void TimerManager::OnFocusChanged(bool hasFocus) {
     if (!hasFocus) SaveTimer();

@@ -33,8 +33,9 @@ protected:
 };
 
 TEST_F(CycleTimerTest, QueryCountsWholePeriodsFromAStoredTimer) {
-    store_->SetString("LocalTimeSaver",
-                      R"({"offer":{"key":"offer","startTime":"2024-05-10 12:00:00","cycle":100,"cycleSpan":1,"timing":30}})");
+    store_->SetString(
+        "LocalTimeSaver",
+        R"({"offer":{"key":"offer","startTime":"2024-05-10 12:00:00","cycle":100,"cycleSpan":1,"timing":30}})");
     clock_->Advance(250);
     auto& timers = CycleTimerManager::Instance();
     EXPECT_EQ(timers.GetCycleSpan("offer"), 3);

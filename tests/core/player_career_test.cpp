@@ -1,9 +1,8 @@
 // A scripted career on the fixture data: wins, stages and arenas, gold, level-ups onto a breakthrough gate across a
 // restart, star-ups and unlocks by fragments, with the persisted entries read straight from the store.
-#include "player_test_support.h"
-
 #include "core/player_assets_manager.h"
 #include "core/time_utils.h"
+#include "player_test_support.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The player-progress store on its own: stored keys and encodings, stage-ups, formation, unlock flags and arenas.
-#include "player_test_support.h"
-
 #include "engine/errors.h"
+#include "player_test_support.h"
 
 namespace {
 

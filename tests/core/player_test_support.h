@@ -2,14 +2,13 @@
 // Shared set-up for the player-state tests: a memory store, a fake wall clock, the fixture data folder (or a copy
 // with some tables replaced), fresh singletons, and a recorder of the progress events.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/config_data.h"
 #include "core/cycle_timer_manager.h"
@@ -32,7 +31,9 @@
 
 namespace playertest {
 
-inline std::string FixtureDataRoot() { return std::string(QF_TEST_FIXTURES) + "/data"; }
+inline std::string FixtureDataRoot() {
+    return std::string(QF_TEST_FIXTURES) + "/data";
+}
 
 // A copy of the fixture data folder with some tables replaced; removed at scope end.
 class DataCopy {
@@ -54,7 +55,8 @@ public:
     std::string Root() const { return root_.string(); }
     // Replaces the table file "Configs/<table>.json".
     void Table(const std::string& table, const std::string& json) const {
-        std::ofstream out(root_ / std::filesystem::u8path("Configs/" + table + ".json"), std::ios::binary | std::ios::trunc);
+        std::ofstream out(root_ / std::filesystem::u8path("Configs/" + table + ".json"),
+                          std::ios::binary | std::ios::trunc);
         out << json;
     }
 
@@ -115,24 +117,29 @@ protected:
     void Listen() {
         auto& bus = EventManager::Instance();
         auto on = [&](const EventDesc<>& desc, std::function<std::string(const EventArgs&)> text) {
-            bus.AddListener(desc, EventManager::OnEventHandler::FromClosure(
-                                      [this, text](const EventDesc<>&, const EventArgs& args) { events.push_back(text(args)); }));
+            bus.AddListener(
+                desc, EventManager::OnEventHandler::FromClosure(
+                          [this, text](const EventDesc<>&, const EventArgs& args) { events.push_back(text(args)); }));
         };
         using D = EventDictionary;
-        on(D::event_LevelUpdated, [](const EventArgs& a) { return "LevelUpdated " + std::to_string(D::event_LevelUpdated.GetArg1(a)); });
-        on(D::event_StageUpdated, [](const EventArgs& a) { return "StageUpdated " + std::to_string(D::event_StageUpdated.GetArg1(a)); });
+        on(D::event_LevelUpdated,
+           [](const EventArgs& a) { return "LevelUpdated " + std::to_string(D::event_LevelUpdated.GetArg1(a)); });
+        on(D::event_StageUpdated,
+           [](const EventArgs& a) { return "StageUpdated " + std::to_string(D::event_StageUpdated.GetArg1(a)); });
         on(D::士兵升级了, [](const EventArgs& a) {
-            return "士兵升级了 " + Text(D::士兵升级了.GetArg1(a)) + " " + std::to_string(static_cast<int>(D::士兵升级了.GetArg2(a)));
+            return "士兵升级了 " + Text(D::士兵升级了.GetArg1(a)) + " " +
+                   std::to_string(static_cast<int>(D::士兵升级了.GetArg2(a)));
         });
         on(D::英雄碎片改变, [](const EventArgs& a) { return "英雄碎片改变 " + Text(D::英雄碎片改变.GetArg1(a)); });
         on(D::有单位解锁了, [](const EventArgs& a) { return "有单位解锁了 " + Text(D::有单位解锁了.GetArg1(a)); });
         on(D::上阵士兵改变了, [](const EventArgs&) { return std::string("上阵士兵改变了"); });
         on(D::上阵英雄改变了, [](const EventArgs&) { return std::string("上阵英雄改变了"); });
         on(D::消耗了物品, [](const EventArgs& a) {
-            return "消耗了物品 " + Text(D::消耗了物品.GetArg1(a)) + " " + std::to_string(D::消耗了物品.GetArg2(a)) + " " +
-                   Text(D::消耗了物品.GetArg3(a));
+            return "消耗了物品 " + Text(D::消耗了物品.GetArg1(a)) + " " + std::to_string(D::消耗了物品.GetArg2(a)) +
+                   " " + Text(D::消耗了物品.GetArg3(a));
         });
-        on(D::event_BreakThrough, [](const EventArgs& a) { return "BreakThrough " + Text(D::event_BreakThrough.GetArg1(a)); });
+        on(D::event_BreakThrough,
+           [](const EventArgs& a) { return "BreakThrough " + Text(D::event_BreakThrough.GetArg1(a)); });
         on(QuillfrayEvents::event_ChangeMap, [](const EventArgs&) { return std::string("ChangeMap"); });
     }
 

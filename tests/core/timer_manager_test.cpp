@@ -1,18 +1,19 @@
+#include "core/timer_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/prefs_data_manager.h"
-#include "core/timer_manager.h"
+#include "engine/app.h"
+#include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/json.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "engine/wall_clock.h"
 #include "player_test_support.h"
-#include "engine/app.h"
-#include "engine/engine.h"
-#include "engine/time.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // Stat formulas, breakthrough promotions, enemy scaling and the soldier and hero faces, on tables shaped to show
 // each rule.
-#include "player_test_support.h"
-
 #include "core/player_assets_manager.h"
 #include "engine/errors.h"
+#include "player_test_support.h"
 
 namespace {
 
@@ -70,8 +69,9 @@ TEST_F(ProgressionTest, EnemyScalingRoundsHalvesToEven) {
     auto& soldiers = Soldiers();
     for (const auto& c : cases) {
         Prefs().Level.Set(c.persistedLevel);
-        const int64_t value = std::string(c.what) == "att" ? soldiers.GetBaseAttack(kCalvary, CharacterGroupDict::Enemy, 1)
-                                                           : soldiers.GetBaseHp(kCalvary, CharacterGroupDict::Enemy, 1);
+        const int64_t value = std::string(c.what) == "att"
+                                  ? soldiers.GetBaseAttack(kCalvary, CharacterGroupDict::Enemy, 1)
+                                  : soldiers.GetBaseHp(kCalvary, CharacterGroupDict::Enemy, 1);
         EXPECT_EQ(value, c.expected) << "level " << c.persistedLevel << " " << c.what;
     }
     EXPECT_EQ(soldiers.GetBaseAttack(kCalvary, CharacterGroupDict::Player, 1), 41);

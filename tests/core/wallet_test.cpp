@@ -21,8 +21,10 @@ struct Seen {
 class Recorder {
 public:
     Recorder() {
-        token_ = PlayerAssetsManager::Instance().AssetEvent.Add(
-            [this](const Currency& change, const std::string& reason) { seen.push_back({change, reason}); });
+        token_ =
+            PlayerAssetsManager::Instance().AssetEvent.Add([this](const Currency& change, const std::string& reason) {
+                seen.push_back({change, reason});
+            });
     }
     ~Recorder() { PlayerAssetsManager::Instance().AssetEvent.Remove(token_); }
     std::vector<Seen> seen;
