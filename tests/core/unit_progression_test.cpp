@@ -45,6 +45,9 @@ protected:
             "5": {"id": "5", "starLevel": 1, "target": "20001", "fragment": 10, "passiveSkill": "1",
                   "activeSkill1": "", "activeSkill2": "4"},
             "6": {"id": "6", "starLevel": 2, "target": "20001", "fragment": 10, "activeSkill1": "nope"}})");
+        data_.Table("英雄表", R"({
+            "20000": {"heroID": "20000", "enable": 1},
+            "20001": {"heroID": "20001", "enable": 0}})");
         UseData(data_.Root());
     }
     void PassGate(const std::string& id, int32_t level) {
@@ -133,6 +136,19 @@ TEST_F(ProgressionTest, HeroStatsFollowTheFormulaOverTheHeroTable) {
     EXPECT_FALSE(heroes.IsTopLevel(kBrannoc));
     heroes.SetHeroLevel(HeroItem::Brannoc, 3);
     EXPECT_TRUE(heroes.IsTopLevel(kBrannoc));
+}
+
+TEST_F(ProgressionTest, HeroListsIgnoreTheEnabledFlag) {
+    auto& heroes = Heroes();
+    EXPECT_EQ(heroes.GetAllHeros(), (std::vector<HeroItem>{HeroItem::Brannoc, HeroItem::Ostrel}));
+    heroes.UnlockHeroOfChip(HeroItem::Ostrel);  // 0 of 30: refused
+    Prefs().SetUnlockPercentage(kOstrel, 1);
+    EXPECT_EQ(heroes.GetUnlockHeros(), std::vector<HeroItem>{HeroItem::Ostrel});
+    EXPECT_EQ(heroes.GetLockHeros(), std::vector<HeroItem>{HeroItem::Brannoc});
+    heroes.LockHero(HeroItem::Ostrel);
+    EXPECT_FALSE(heroes.IsHeroUnlocked(HeroItem::Ostrel));
+    EXPECT_NE(heroes.GetHeroUnitData(HeroItem::Ostrel), nullptr);
+    EXPECT_EQ(heroes.GetHeroUnitData(HeroItem::Ysolde), nullptr);
 }
 
 TEST_F(ProgressionTest, SkillsOfAHeroByStar) {
