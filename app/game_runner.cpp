@@ -14,6 +14,7 @@
 #include "engine/kv_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/wall_clock.h"
@@ -62,6 +63,7 @@ int RunGame(const Options& options, const GameHooks& hooks) {
     if (!fs::is_directory(options.dataDir, ec)) return Fail("data folder not found: " + options.dataDir);
     DataFolder::SetRoot(options.dataDir);
     if (!fs::is_directory(options.assetsDir, ec)) return Fail("assets folder not found: " + options.assetsDir);
+    Resources::SetRoot(options.assetsDir);
 
     fs::create_directories(options.saveDir, ec);
     if (!fs::is_directory(options.saveDir, ec)) return Fail("cannot create the save folder: " + options.saveDir);
