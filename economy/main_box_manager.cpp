@@ -74,10 +74,11 @@ void MainBoxManager::ObtainMainBoxgrade(int32_t reward) {
             if (box->grade >= max) continue;
             anyBelowFull = true;
             changed = true;
-            const int32_t room = max - box->grade;
+            // In 64 bits: a stored box may hold any grade, a negative one included.
+            const int64_t room = static_cast<int64_t>(max) - box->grade;
             if (room < pool) {
-                box->grade += room;
-                pool -= room;
+                box->grade = max;
+                pool -= static_cast<int32_t>(room);
             } else {
                 box->grade += pool;
                 pool = 0;

@@ -78,6 +78,17 @@ TEST_F(MainBoxPointsTest, ANegativeRewardOnlyLowersThePool) {
     EXPECT_EQ(Boxes().GetMainBox()[0]->grade, 4);
 }
 
+TEST_F(MainBoxPointsTest, ABoxWithAnyStoredGradeTakesPointsSafely) {
+    auto& list = Boxes().GetMainBox();
+    list.push_back(Box(MainBoxState::Unactivated, MainBoxType::Normal, std::numeric_limits<int32_t>::min()));
+    list.push_back(Box(MainBoxState::Unactivated, MainBoxType::Normal, 9));
+    Boxes().ObtainMainBoxgrade(std::numeric_limits<int32_t>::max());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->grade, -1) << "all the points fit into the first box";
+    EXPECT_EQ(list[1]->grade, 9);
+    EXPECT_EQ(store_->GetInt("MainBoxgrade"), 0);
+}
+
 TEST_F(MainBoxPointsTest, TheStoredListComesBackAtStartUp) {
     Boxes().ObtainMainBoxgrade(15);
     const std::string first = Boxes().GetMainBox()[0]->Hash;
