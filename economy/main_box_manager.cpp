@@ -36,6 +36,9 @@ void MainBoxManager::Initialize() {
             if (!element.is_object()) throw qf::JsonError("expected a box record");
             auto box = std::make_shared<MainBoxData>();
             qf::ReadJson(element, *box);
+            // A state or kind the game does not know would stop every later fill of the boxes.
+            if (!qf::EnumInfo<MainBoxState>::HasName(box->state) || !qf::EnumInfo<MainBoxType>::HasName(box->type))
+                throw qf::JsonError("unknown box state or type");
             loaded.push_back(std::move(box));
         }
     } catch (const qf::JsonError&) {

@@ -102,7 +102,9 @@ TEST_F(MainBoxPointsTest, TheStoredListComesBackAtStartUp) {
 }
 
 TEST_F(MainBoxPointsTest, AnUnreadableStoredListIsSetAside) {
-    for (const char* text : {"[{", R"({"Hash":"a"})", R"([{"Hash":"a","grade":"lots"}])"}) {
+    for (const char* text : {"[{", R"({"Hash":"a"})", R"([{"Hash":"a","grade":"lots"}])",
+                             R"([{"Hash":"a","state":7,"type":0,"stage":1,"grade":0}])",
+                             R"([{"Hash":"a","state":0,"type":-1,"stage":1,"grade":0}])"}) {
         store_->SetString("MainBox", text);
         qf::ScopedLogCapture log;
         Restart();
