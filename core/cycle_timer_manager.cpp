@@ -21,6 +21,10 @@ qf::LocalDateTime Now() {
     return qf::WallClock::Current().LocalNow();
 }
 
+bool FitsFloat(double d) {
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 bool ValidCycle(float cycle) {
     return std::isfinite(cycle) && cycle > 0;
 }
@@ -81,7 +85,11 @@ std::optional<CycleTimer> CycleTimer::FromJson(const qf::Json& value) {
     auto startTime = ParseDateTimeText(start->get<std::string>());
     if (!startTime) return std::nullopt;
     timer.startTime = *startTime;
-    timer.cycle = static_cast<float>(cycle->get<double>());
+    // Both are single precision: a number beyond that range is no period or timing.
+    const double cycleValue = cycle->get<double>();
+    const double timingValue = timing->get<double>();
+    if (!FitsFloat(cycleValue) || !FitsFloat(timingValue)) return std::nullopt;
+    timer.cycle = static_cast<float>(cycleValue);
     if (span->is_number_unsigned()) {
         const uint64_t v = span->get<uint64_t>();
         if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
@@ -91,7 +99,7 @@ std::optional<CycleTimer> CycleTimer::FromJson(const qf::Json& value) {
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
         timer.cycleSpan = static_cast<int32_t>(v);
     }
-    timer.timing = static_cast<float>(timing->get<double>());
+    timer.timing = static_cast<float>(timingValue);
     if (!ValidCycle(timer.cycle) || !std::isfinite(timer.timing)) return std::nullopt;
     return timer;
 }
@@ -166,7 +174,8 @@ void CycleTimerManager::AddCycleTimer(const std::string& key, const qf::LocalDat
     }
     const qf::LocalDateTime now = Now();
     CycleTimer* timer = Find(key);
-    if (timer) {
+    const bool existing = timer != nullptr;
+    if (existing) {
         timer->Update(now);
     } else {
         CycleTimer fresh;
@@ -178,7 +187,13 @@ void CycleTimerManager::AddCycleTimer(const std::string& key, const qf::LocalDat
     timer->startTime = now;
     if (startTime <= now) {
         timer->timing = std::fmod(static_cast<float>(now - startTime), cycle);
+    } else if (existing) {
+        // A known timer is in the middle of a period that ends at `startTime` (the periods before were just
+        // counted): the period that begins there is reported when it begins, not one period later.
+        const float ahead = std::fmod(static_cast<float>(startTime - now), cycle);
+        timer->timing = ahead > 0 ? cycle - ahead : 0.0f;
     } else {
+        // A new timer starts counting at `startTime`.
         timer->timing = -static_cast<float>(startTime - now);
     }
     SaveTimer();

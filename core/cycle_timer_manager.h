@@ -40,8 +40,9 @@ public:
     static void ResetInstance();
 
     // Registers `key` or re-bases it: an existing timer is first brought up to now; then, new or
-    // existing, it starts now with `timing` = the time since `startTime` modulo `cycle` (or minus the
-    // time until `startTime` when that lies ahead), keeping its unacknowledged periods. Saves.
+    // existing, it starts now with `timing` = the time since `startTime` modulo `cycle`, keeping its
+    // unacknowledged periods. When `startTime` lies ahead, a new timer counts from it (`timing` = minus
+    // the time until it) and an existing one ends its current period there. Saves.
     // A cycle of 0 or less is refused with an error log.
     void AddCycleTimer(const std::string& key, const qf::LocalDateTime& startTime, float cycle);
     // False when the key is unknown (nothing saved); otherwise removes it, saves and answers true.

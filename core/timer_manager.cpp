@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/date_text.h"
 #include "core/prefs_data_manager.h"
@@ -15,6 +16,10 @@
 namespace {
 
 constexpr float kCumulativeCeiling = 2147483648.0f;  // 2^31
+
+bool FitsFloat(double d) {
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 qf::LocalDateTime Now() {
     return qf::WallClock::Current().LocalNow();
@@ -32,7 +37,8 @@ std::vector<std::pair<std::string, float>> ReadSnapshot(const PrefString& pref) 
         if (document.is_object()) {
             bool readable = true;
             for (const auto& [key, value] : document.items()) {
-                if (!value.is_number()) {
+                // Seconds are single precision: a number beyond that range is no timer value.
+                if (!value.is_number() || !FitsFloat(value.get<double>())) {
                     readable = false;
                     break;
                 }

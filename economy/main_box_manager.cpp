@@ -36,6 +36,9 @@ void MainBoxManager::Initialize() {
             if (!element.is_object()) throw qf::JsonError("expected a box record");
             auto box = std::make_shared<MainBoxData>();
             qf::ReadJson(element, *box);
+            // A state or kind the game does not know would stop every later fill of the boxes.
+            if (!qf::EnumInfo<MainBoxState>::HasName(box->state) || !qf::EnumInfo<MainBoxType>::HasName(box->type))
+                throw qf::JsonError("unknown box state or type");
             loaded.push_back(std::move(box));
         }
     } catch (const qf::JsonError&) {
@@ -74,10 +77,11 @@ void MainBoxManager::ObtainMainBoxgrade(int32_t reward) {
             if (box->grade >= max) continue;
             anyBelowFull = true;
             changed = true;
-            const int32_t room = max - box->grade;
+            // In 64 bits: a stored box may hold any grade, a negative one included.
+            const int64_t room = static_cast<int64_t>(max) - box->grade;
             if (room < pool) {
-                box->grade += room;
-                pool -= room;
+                box->grade = max;
+                pool -= static_cast<int32_t>(room);
             } else {
                 box->grade += pool;
                 pool = 0;

@@ -125,6 +125,37 @@ TEST_F(CycleTimerTest, StartInTheFutureCountsFromThatStart) {
     EXPECT_EQ(timers.GetCycleSpan("later"), 1);
 }
 
+TEST_F(CycleTimerTest, ADayThatStartsAfterMidnightIsReportedOnceWhenARunBeginsBeforeIt) {
+    // A daily period that begins at 05:00, re-based on every run.
+    const char* key = "PremiumStore";
+    auto fiveOClock = [] { return LocalDateTime::Today().AddSeconds(5 * 3600); };
+    Restart().AddCycleTimer(key, fiveOClock(), 86400);
+    EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(key), 0);
+
+    // The next run starts at 03:00, before that day's period has begun.
+    clock_->Set(LocalDateTime::FromFields(2024, 5, 11, 3, 0, 0));
+    Restart().AddCycleTimer(key, fiveOClock(), 86400);
+    auto& timers = CycleTimerManager::Instance();
+    EXPECT_EQ(timers.GetCycleSpan(key), 0);
+    EXPECT_FLOAT_EQ(timers.GetTimeRemaining(key), 7200.0f);
+    clock_->Set(LocalDateTime::FromFields(2024, 5, 11, 4, 59, 59));
+    EXPECT_EQ(timers.GetCycleSpan(key), 0);
+    clock_->Set(LocalDateTime::FromFields(2024, 5, 11, 5, 0, 0));
+    EXPECT_EQ(timers.GetCycleSpan(key), 1);
+    timers.ReSetCycleSpan(key);
+
+    // A later run on the same day does not report it again; the next day does.
+    clock_->Set(LocalDateTime::FromFields(2024, 5, 11, 12, 0, 0));
+    Restart().AddCycleTimer(key, fiveOClock(), 86400);
+    EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(key), 0);
+    clock_->Set(LocalDateTime::FromFields(2024, 5, 12, 4, 0, 0));
+    Restart().AddCycleTimer(key, fiveOClock(), 86400);
+    EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(key), 0);
+    clock_->Set(LocalDateTime::FromFields(2024, 5, 12, 9, 0, 0));
+    Restart().AddCycleTimer(key, fiveOClock(), 86400);
+    EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(key), 1);
+}
+
 TEST_F(CycleTimerTest, ACycleOfZeroOrLessIsRefused) {
     qf::ScopedLogCapture log;
     auto& timers = CycleTimerManager::Instance();
@@ -143,6 +174,8 @@ TEST_F(CycleTimerTest, UnreadableStoredTimersAreSetAside) {
         R"({"a":{"key":"a","startTime":"yesterday","cycle":100,"cycleSpan":0,"timing":0}})",
         R"({"a":{"key":"a","startTime":"2024-05-10 12:00:00","cycle":0,"cycleSpan":0,"timing":0}})",
         R"({"a":{"key":"a","startTime":"2024-05-10 12:00:00","cycle":10,"cycleSpan":1.5,"timing":0}})",
+        R"({"a":{"key":"a","startTime":"2024-05-10 12:00:00","cycle":1e39,"cycleSpan":0,"timing":0}})",
+        R"({"a":{"key":"a","startTime":"2024-05-10 12:00:00","cycle":10,"cycleSpan":0,"timing":-1e39}})",
     };
     for (const char* text : cases) {
         store_->SetString("LocalTimeSaver", text);

@@ -145,6 +145,15 @@ TEST_F(TimerManagerTest, UnreadableSnapshotsAreSetAside) {
     // A later run starts clean.
     timers.AddTimer("b", 3, Mode::Remaining);
     EXPECT_FLOAT_EQ(RestartTimers().GetTiming("b"), 3.0f);
+
+    // Seconds beyond single precision are no timer value either.
+    for (const char* text : {R"({"a":1e39})", R"({"a":-1e39})", R"({"a":[1]})"}) {
+        store_->SetString("RemainingTimer", text);
+        qf::ScopedLogCapture later;
+        EXPECT_EQ(RestartTimers().Count(), 0u) << text;
+        EXPECT_TRUE(later->Contains(qf::LogLevel::Error, "RemainingTimer: stored value unreadable, reset to default"));
+        EXPECT_EQ(*store_->GetString("RemainingTimer.corrupt"), text);
+    }
 }
 
 TEST_F(TimerManagerTest, AnUnreadableStopTimeCountsNoTimeAway) {

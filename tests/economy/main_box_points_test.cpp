@@ -78,6 +78,17 @@ TEST_F(MainBoxPointsTest, ANegativeRewardOnlyLowersThePool) {
     EXPECT_EQ(Boxes().GetMainBox()[0]->grade, 4);
 }
 
+TEST_F(MainBoxPointsTest, ABoxWithAnyStoredGradeTakesPointsSafely) {
+    auto& list = Boxes().GetMainBox();
+    list.push_back(Box(MainBoxState::Unactivated, MainBoxType::Normal, std::numeric_limits<int32_t>::min()));
+    list.push_back(Box(MainBoxState::Unactivated, MainBoxType::Normal, 9));
+    Boxes().ObtainMainBoxgrade(std::numeric_limits<int32_t>::max());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->grade, -1) << "all the points fit into the first box";
+    EXPECT_EQ(list[1]->grade, 9);
+    EXPECT_EQ(store_->GetInt("MainBoxgrade"), 0);
+}
+
 TEST_F(MainBoxPointsTest, TheStoredListComesBackAtStartUp) {
     Boxes().ObtainMainBoxgrade(15);
     const std::string first = Boxes().GetMainBox()[0]->Hash;
@@ -91,7 +102,9 @@ TEST_F(MainBoxPointsTest, TheStoredListComesBackAtStartUp) {
 }
 
 TEST_F(MainBoxPointsTest, AnUnreadableStoredListIsSetAside) {
-    for (const char* text : {"[{", R"({"Hash":"a"})", R"([{"Hash":"a","grade":"lots"}])"}) {
+    for (const char* text : {"[{", R"({"Hash":"a"})", R"([{"Hash":"a","grade":"lots"}])",
+                             R"([{"Hash":"a","state":7,"type":0,"stage":1,"grade":0}])",
+                             R"([{"Hash":"a","state":0,"type":-1,"stage":1,"grade":0}])"}) {
         store_->SetString("MainBox", text);
         qf::ScopedLogCapture log;
         Restart();
