@@ -362,12 +362,17 @@ int32_t ConfigData::GetGameItemIdForDrawItem(DrawItem drawItem) {
 
 // ---- rewards and pools ----
 
+RewardTableHandle ConfigData::RewardTable() const {
+    if (instance.get() == this) return RewardTableHandle(instance, &rewardDatas);
+    return RewardTableHandle(RewardTableHandle(), &rewardDatas);
+}
+
 RewardSequence ConfigData::GetRewards(std::string rewardId) const {
-    return RewardSequence(&rewardDatas, rewardId);
+    return RewardSequence(RewardTable(), std::move(rewardId));
 }
 
 RewardTypeSequence ConfigData::GetLuckyDraw() const {
-    return RewardTypeSequence(&rewardDatas, 3);
+    return RewardTypeSequence(RewardTable(), 3);
 }
 
 std::vector<ConfigData::PoolEntry> ConfigData::GetBonusConfig(const LuckyDrawData& data) const {

@@ -21,13 +21,20 @@
 #include "economy/game_bonus.h"
 #include "engine/json.h"
 
+// The reward table as a lazy sequence sees it. A sequence from the configuration singleton keeps the singleton
+// alive, so a sequence a screen holds on to never reaches freed rows; a sequence over any other table borrows it.
+using RewardTableHandle = std::shared_ptr<const qf::OrderedMap<RewardData>>;
+
 // Reward rows named by a comma-separated list of reward keys, looked up while the sequence is walked: empty pieces
 // and unknown keys are skipped, a key listed twice is given twice. Every walk starts afresh and reads the table as
-// it is at that moment.
+// it is at that moment. Iterators borrow the sequence's table: walk a sequence while it exists.
 class RewardSequence {
 public:
+    // Borrows `table`, which must outlive the sequence.
     RewardSequence(const qf::OrderedMap<RewardData>* table, std::string rewardId)
-        : table_(table), text_(std::make_shared<const std::string>(std::move(rewardId))) {}
+        : RewardSequence(RewardTableHandle(RewardTableHandle(), table), std::move(rewardId)) {}
+    RewardSequence(RewardTableHandle table, std::string rewardId)
+        : table_(std::move(table)), text_(std::make_shared<const std::string>(std::move(rewardId))) {}
 
     class iterator {
     public:
@@ -62,21 +69,24 @@ public:
         const RewardData* current_ = nullptr;
     };
 
-    iterator begin() const { return iterator(table_, text_); }
+    iterator begin() const { return iterator(table_.get(), text_); }
     iterator end() const { return iterator(); }
     // The rows of one walk.
     std::vector<const RewardData*> ToList() const;
 
 private:
-    const qf::OrderedMap<RewardData>* table_;
+    RewardTableHandle table_;
     std::shared_ptr<const std::string> text_;
 };
 
 // Reward rows of one reward type, in file order, found while the sequence is walked.
 class RewardTypeSequence {
 public:
+    // Borrows `table`, which must outlive the sequence.
     RewardTypeSequence(const qf::OrderedMap<RewardData>* table, int32_t rewardType)
-        : table_(table), rewardType_(rewardType) {}
+        : RewardTypeSequence(RewardTableHandle(RewardTableHandle(), table), rewardType) {}
+    RewardTypeSequence(RewardTableHandle table, int32_t rewardType)
+        : table_(std::move(table)), rewardType_(rewardType) {}
 
     class iterator {
     public:
@@ -112,12 +122,12 @@ public:
         size_t index_ = 0;
     };
 
-    iterator begin() const { return iterator(table_, rewardType_); }
+    iterator begin() const { return iterator(table_.get(), rewardType_); }
     iterator end() const { return iterator(); }
     std::vector<const RewardData*> ToList() const;
 
 private:
-    const qf::OrderedMap<RewardData>* table_;
+    RewardTableHandle table_;
     int32_t rewardType_;
 };
 
@@ -235,6 +245,8 @@ public:
                                                    int32_t positionStart) const;
 
 private:
+    // The reward table, sharing ownership of this object when it is the singleton instance.
+    RewardTableHandle RewardTable() const;
     // enemyMod of the one level row of the persisted level (the last row when none has it).
     int32_t EnemyModOfPersistedLevel() const;
     int64_t ScaleForGroup(int32_t value, CharacterGroupDict group) const;

@@ -250,6 +250,23 @@ TEST_F(ConfigTest, RewardListsReadTheTableWhenWalked) {
     EXPECT_EQ(Ids(config.GetLuckyDraw().ToList()), (std::vector<std::string>{"51003", "51004", "51007"}));
 }
 
+TEST_F(ConfigTest, RewardSequencesKeepTheirTablesAliveWhenHeldPastTheConfiguration) {
+    RewardSequence rewards = Loaded().GetRewards("51001,51000");
+    RewardTypeSequence draws = Config().GetLuckyDraw();
+    RewardSequence managed = RewardDataManager::Instance().GetRewards("51006");
+    ResetSingletons();  // a fresh configuration replaces the one the sequences came from
+    EXPECT_TRUE(Config().rewardDatas.empty());
+    EXPECT_EQ(Ids(rewards.ToList()), (std::vector<std::string>{"51001", "51000"}));
+    EXPECT_EQ(Ids(draws.ToList()), (std::vector<std::string>{"51003", "51004", "51007"}));
+    EXPECT_EQ(Ids(managed.ToList()), (std::vector<std::string>{"51006"}));
+    qf::ResetWorld();
+
+    // A sequence over a table of its own borrows it.
+    qf::OrderedMap<RewardData> table;
+    table.Add("7", RewardData{});
+    EXPECT_EQ(RewardSequence(&table, "7,8").ToList().size(), 1u);
+}
+
 TEST_F(ConfigTest, DrawPoolEntriesFollowColumnsAndRows) {
     ConfigData& config = Loaded();
     auto entries = config.GetBonusConfig(config.luckyDrawDatas.At("1"));
