@@ -27,10 +27,11 @@
 
 namespace boxed_detail {
 
-// One address per type, usable with incomplete types; the identity of a boxed reference's type.
+// One address per type, usable with incomplete types; the identity of a boxed reference's type. A handle's tag
+// also names the handle type it was stored as, so it is only ever read back as that very type.
 template <class T>
 inline constexpr char kObjectTag = 0;
-template <class T>
+template <class T, class H>
 inline constexpr char kHandleTag = 0;
 
 template <class T>
@@ -84,13 +85,14 @@ public:
     template <class P>
     BoxedValue(P*) = delete;
 
-    // A component handle of type H referring to a T (H is copied; isNull says the handle refers to nothing).
+    // A component handle of type H referring to a T (H is copied; isNull says the handle refers to nothing). It reads
+    // back only through AsHandle<T, H> with the same two types; any other pair is an invalid cast.
     template <class T, class H>
     static BoxedValue Handle(const H& handle, bool isNull) {
         BoxedValue box;
         if (!isNull)
             box.value_.template emplace<kHandleIndex>(Reference{
-                &boxed_detail::kHandleTag<T>, qf::TypeName<T>(),
+                &boxed_detail::kHandleTag<T, H>, qf::TypeName<T>(),
                 std::shared_ptr<const void>(std::make_shared<const H>(handle))});
         return box;
     }
@@ -120,7 +122,7 @@ public:
     // Null -> a default-made handle; a reference of another type throws.
     template <class T, class H>
     H AsHandle() const {
-        const Reference* ref = ReferenceOf(&boxed_detail::kHandleTag<T>, qf::TypeName<T>());
+        const Reference* ref = ReferenceOf(&boxed_detail::kHandleTag<T, H>, qf::TypeName<T>());
         if (!ref) return H();
         return *static_cast<const H*>(ref->holder.get());
     }

@@ -79,6 +79,7 @@ EventManager::OnEventHandler EventManager::OnEventHandler::FromClosure(std::func
 // ---- the bus ----
 
 void EventManager::AddListener(const EventDesc<>& eventDesc, OnEventHandler handler) {
+    if (handler.empty()) throw qf::ArgumentError("an empty event handler cannot be registered");
     std::shared_ptr<HandlerList>& list = events[eventDesc.fullKey];
     if (!list) list = std::make_shared<HandlerList>();
     else if (list.use_count() > 1) list = std::make_shared<HandlerList>(*list);

@@ -89,10 +89,18 @@ public:
         // A closure: equal only to copies of the handler made here, never to another closure.
         static OnEventHandler FromClosure(std::function<HandlerFunction> closure);
 
-        void operator()(const EventDesc<>& eventDesc, const EventArgs& data) const { impl_->Invoke(eventDesc, data); }
+        // A handler whose contents were moved away is empty: it equals only another empty one, the bus refuses to
+        // register it, and calling it throws InvalidOperationError.
+        bool empty() const noexcept { return !impl_; }
+
+        void operator()(const EventDesc<>& eventDesc, const EventArgs& data) const {
+            if (!impl_) throw qf::InvalidOperationError("an empty event handler cannot be called");
+            impl_->Invoke(eventDesc, data);
+        }
 
         friend bool operator==(const OnEventHandler& a, const OnEventHandler& b) {
-            return a.impl_ == b.impl_ || a.impl_->Equals(*b.impl_);
+            if (a.impl_ == b.impl_) return true;
+            return a.impl_ && b.impl_ && a.impl_->Equals(*b.impl_);
         }
 
     private:
@@ -130,7 +138,8 @@ public:
 
     EventManager() = default;
 
-    // Appends the handler to the descriptor's channel, creating the channel when absent.
+    // Appends the handler to the descriptor's channel, creating the channel when absent. An empty handler is refused
+    // with ArgumentError and changes nothing.
     void AddListener(const EventDesc<>& eventDesc, OnEventHandler handler);
     // Removes the last registration equal to the handler; deletes the channel when it becomes empty. An unknown
     // channel or handler is ignored.

@@ -30,31 +30,31 @@ public:
     using Setter = std::function<void(const std::string& key, const T& value)>;
 
     PrefValue(Getter getter, Setter setter, std::string key, T defaultValue)
-        : _getter(std::move(getter)), _setter(std::move(setter)), key_(std::move(key)),
-          defaultValue_(std::move(defaultValue)) {}
+        : _getter(std::move(getter)), _setter(std::move(setter)), key(std::move(key)),
+          defaultValue(std::move(defaultValue)) {}
 
-    T Get() const { return _getter(key_, defaultValue_); }
-    void Set(const T& value) const { _setter(key_, value); }
-    T Get(std::string_view subKey) const { return _getter(SubKey(subKey), defaultValue_); }
+    T Get() const { return _getter(key, defaultValue); }
+    void Set(const T& value) const { _setter(key, value); }
+    T Get(std::string_view subKey) const { return _getter(SubKey(subKey), defaultValue); }
     void Set(std::string_view subKey, const T& value) const { _setter(SubKey(subKey), value); }
 
     operator T() const { return Get(); }
 
-    const std::string& Key() const noexcept { return key_; }
-    const T& DefaultValue() const noexcept { return defaultValue_; }
+    const std::string& Key() const noexcept { return key; }
+    const T& DefaultValue() const noexcept { return defaultValue; }
     // The store key of one entry of the family: plain concatenation, no escaping.
     std::string SubKey(std::string_view subKey) const {
         std::string k;
-        k.reserve(key_.size() + 1 + subKey.size());
-        k.append(key_).append("_").append(subKey);
+        k.reserve(key.size() + 1 + subKey.size());
+        k.append(key).append("_").append(subKey);
         return k;
     }
 
 private:
     Getter _getter;
     Setter _setter;
-    std::string key_;
-    T defaultValue_;
+    std::string key;
+    T defaultValue;
 };
 
 class PrefInt : public PrefValue<int32_t> {
@@ -83,6 +83,8 @@ public:
 };
 
 namespace pref_detail {
+// Logged in place of the exception's text when a serializer throws something that is not a std::exception.
+inline constexpr std::string_view kUnknownFailure = "unknown exception";
 // How a value prints in the serializer's failure log: its own text when it has one, else its type's name.
 template <class T>
 std::string ValueText(const T& value) {
@@ -113,6 +115,11 @@ private:
                 qf::Log::Error("反序列化失败：" + text);
                 qf::Log::Exception(e);
                 return defaultValue;
+            } catch (...) {
+                // Whatever a deserializer throws, a failed read gives the default.
+                qf::Log::Error("反序列化失败：" + text);
+                qf::Log::Error(pref_detail::kUnknownFailure);
+                return defaultValue;
             }
         };
     }
@@ -124,6 +131,10 @@ private:
             } catch (const std::exception& e) {
                 qf::Log::Error("序列化失败：" + pref_detail::ValueText(value));
                 qf::Log::Exception(e);
+                throw;
+            } catch (...) {
+                qf::Log::Error("序列化失败：" + pref_detail::ValueText(value));
+                qf::Log::Error(pref_detail::kUnknownFailure);
                 throw;
             }
             qf::Store::Current().SetString(key, std::move(text));

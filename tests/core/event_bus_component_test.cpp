@@ -93,6 +93,8 @@ TEST_F(ComponentHandlerTest, ComponentPayloadsTravelAsLivenessCheckedHandles) {
     EXPECT_THROW(unitEvent.GetArg1({BoxedValue::Handle<Listener>(qf::Ref<Listener>(listener), false)}),
                  qf::InvalidCastError);
     EXPECT_TRUE(unitEvent.GetArg1({EventPayload<Unit>::Box(qf::Ref<Unit>())}).empty());
+    // Stored as some other handle type for the same component type: refused, never read as a qf::Ref.
+    EXPECT_THROW(unitEvent.GetArg1({BoxedValue::Handle<Unit>(char{1}, false)}), qf::InvalidCastError);
 
     // A handle to a unit destroyed since is delivered as a dead handle, not as a dangling pointer.
     qf::DestroyNow(unit.object());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/event_bus.h"
+#include "engine/errors.h"
 
 namespace {
 
@@ -172,6 +173,23 @@ TEST_F(EventBusTest, HandlerEqualityIsTargetAndFunction) {
     EXPECT_EQ(bus().ListenerCount(desc), 1u);
     bus().RemoveListener(desc, copy);
     EXPECT_FALSE(bus().HasChannel(desc));
+}
+
+TEST_F(EventBusTest, AMovedFromHandlerIsEmptyAndNeverDereferenced) {
+    Handler moved = A();
+    Handler taken = std::move(moved);
+    EXPECT_TRUE(taken == A());
+    ASSERT_TRUE(moved.empty());
+    EXPECT_FALSE(moved == A());
+    EXPECT_FALSE(A() == moved);
+    EXPECT_THROW(moved(desc, {}), qf::InvalidOperationError);
+    EXPECT_THROW(bus().AddListener(desc, moved), qf::ArgumentError);
+    EXPECT_FALSE(bus().HasChannel(desc)) << "a refused handler leaves no channel behind";
+
+    bus().AddListener(desc, taken);
+    bus().RemoveListener(desc, moved);
+    EXPECT_EQ(bus().ListenerCount(desc), 1u) << "an empty handler matches no registration";
+    EXPECT_EQ(Dispatch(), (Log{"A"}));
 }
 
 void FreeHandler(const EventDesc<>&, const EventArgs&) {}

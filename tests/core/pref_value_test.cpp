@@ -111,6 +111,20 @@ TEST(PrefValueTest, ObjFailuresAreLoggedAndReadsFallBack) {
     EXPECT_EQ(store->GetString("obj"), "8");
 }
 
+TEST(PrefValueTest, ObjFailuresThatAreNotStdExceptionsAreHandledAlike) {
+    qf::ScopedMemoryStore store;
+    qf::ScopedLogCapture cap;
+    PrefObj<int32_t> obj(
+        "obj", [](const int32_t&) -> std::string { throw 1; },
+        [](const std::string&) -> int32_t { throw 2; }, 5);
+    store->SetString("obj", "text");
+    EXPECT_EQ(obj.Get(), 5) << "a failed read gives the default";
+    EXPECT_TRUE(cap->Contains(qf::LogLevel::Error, "反序列化失败：text"));
+    EXPECT_THROW(obj.Set(4), int) << "a failed write reaches the caller unchanged";
+    EXPECT_TRUE(cap->Contains(qf::LogLevel::Error, "序列化失败：4"));
+    EXPECT_EQ(store->GetString("obj"), "text") << "nothing written";
+}
+
 TEST(PrefValueTest, ValuesSurviveReopeningTheStore) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("qf_pref_" + std::to_string(::getpid()));
