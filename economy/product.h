@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "core/currency.h"
+
 
 class Product {
 public:
@@ -15,6 +17,7 @@ public:
 
     std::string title;
     std::string image;  // sprite name; empty when the product has no picture
+    Currency cost;      // zero unless set; stays zero for ad products
 };
 
 using ProductRef = std::shared_ptr<Product>;
