@@ -1,0 +1,6 @@
+#include "core/gm.h"
+
+GM& GM::Instance() {
+    static GM instance;
+    return instance;
+}

@@ -1,0 +1,3 @@
+#include "core/prefs_data_manager.h"
+
+void PrefsDataManager::Initialize() {}
