@@ -11,7 +11,6 @@
 #include "core/cycle_timer_manager.h"
 #include "core/debug_manager.h"
 #include "core/effect_manager.h"
-#include "core/game_item_mapper.h"
 #include "core/game_quillfray_config.h"
 #include "core/initialize.h"
 #include "core/item_mapper.h"
