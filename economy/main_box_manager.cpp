@@ -1,0 +1,110 @@
+#include "economy/main_box_manager.h"
+
+#include "core/config_data.h"
+#include "core/prefs_data_manager.h"
+#include "core/stored_document.h"
+#include "core/timer_manager.h"
+#include "engine/errors.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/text.h"
+
+MainBoxData::MainBoxData() : Hash(qf::Random::NewGuidText()) {}
+
+int32_t MainBoxData::GetMaxGrade() const {
+    const auto& config = ConfigData::Instance();
+    switch (type) {
+        case MainBoxType::Normal:
+            return config.GetCommonConfig(ComprehensiveConfigData::Id::普通宝箱激活积分).value;
+        case MainBoxType::High:
+            return config.GetCommonConfig(ComprehensiveConfigData::Id::高级宝箱激活积分).value;
+        default:
+            throw qf::ArgumentError("MainBoxData: no points fill a box of type " + qf::EnumName(type));
+    }
+}
+
+void MainBoxManager::Initialize() {
+    const std::string text = MainBox.Get().value_or(std::string());
+    if (qf::Trim(text).empty()) return;
+    std::vector<std::shared_ptr<MainBoxData>> loaded;
+    try {
+        const qf::Json document = qf::ParseJson(text);
+        if (document.is_null()) return;
+        if (!document.is_array()) throw qf::JsonError("expected an array of boxes");
+        for (const auto& element : document) {
+            if (!element.is_object()) throw qf::JsonError("expected a box record");
+            auto box = std::make_shared<MainBoxData>();
+            qf::ReadJson(element, *box);
+            loaded.push_back(std::move(box));
+        }
+    } catch (const qf::JsonError&) {
+        SetAsideUnreadableDocument(MainBox.Key(), text);
+        return;
+    }
+    for (auto& box : loaded) _mainBoxList.push_back(std::move(box));
+}
+
+std::string MainBoxManager::Id(const MainBoxData& box) { return "MainBox:" + box.Hash; }
+
+void MainBoxManager::ReadyToTiming(MainBoxData& box) {
+    box.state = MainBoxState::Timing;
+    const auto& config = ConfigData::Instance();
+    int32_t seconds = 0;
+    if (box.type == MainBoxType::Normal) {
+        seconds = config.GetCommonConfig(ComprehensiveConfigData::Id::普通宝箱_大厅CD).value;
+    } else if (box.type == MainBoxType::High) {
+        seconds = config.GetCommonConfig(ComprehensiveConfigData::Id::高级宝箱_大厅CD).value;
+    }
+    TimerManager::Instance().AddTimer(Id(box), static_cast<float>(seconds), TimerManager::Mode::Remaining);
+}
+
+void MainBoxManager::ObtainMainBoxgrade(int32_t reward) {
+    int32_t pool = qf::CheckedAdd(MainBoxgrade.Get(), reward);
+    MainBoxgrade.Set(pool);
+    if (pool < 1) return;
+    bool changed = false;
+    while (pool > 0) {
+        bool anyBelowFull = false;
+        for (auto& box : _mainBoxList) {
+            if (!box) continue;
+            const int32_t max = box->GetMaxGrade();
+            if (box->grade >= max) continue;
+            anyBelowFull = true;
+            changed = true;
+            const int32_t room = max - box->grade;
+            if (room < pool) {
+                box->grade += room;
+                pool -= room;
+            } else {
+                box->grade += pool;
+                pool = 0;
+            }
+            if (box->grade >= max) ReadyToTiming(*box);
+        }
+        if (!anyBelowFull && pool > 0) {
+            auto box = std::make_shared<MainBoxData>();
+            box->type = MainBoxType::Normal;
+            box->state = MainBoxState::Unactivated;
+            box->grade = 0;
+            box->stage = PrefsDataManager::Instance().Stage.Get();
+            // A box that no point can fill would be appended for ever.
+            if (box->GetMaxGrade() <= 0) {
+                qf::Log::Error("MainBoxManager: a normal box needs more than 0 points to fill; points kept");
+                break;
+            }
+            _mainBoxList.push_back(std::move(box));
+            changed = true;
+        }
+    }
+    MainBoxgrade.Set(pool);
+    if (changed) Write();
+}
+
+void MainBoxManager::Write() {
+    qf::Json document = qf::Json::array();
+    for (const auto& box : _mainBoxList) {
+        if (box) document.push_back(qf::ToJson(*box));
+    }
+    MainBox.Set(qf::DumpJson(document));
+}
