@@ -14,7 +14,7 @@
 #include "core/game_quillfray_config.h"
 #include "core/initialize.h"
 #include "core/item_mapper.h"
-#include "core/main_box_manager.h"
+#include "economy/main_box_manager.h"
 #include "core/prefs_data_manager.h"
 #include "core/quillfray_config.h"
 #include "core/sprite_atlas_manager.h"
