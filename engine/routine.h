@@ -1,0 +1,298 @@
+#pragma once
+// Routines: resumable functions owned by a host component, written as C++20 coroutines.
+//
+//   qf::Routine Blink(Lamp& lamp) {
+//       for (;;) { lamp.Toggle(); co_await qf::WaitSeconds(0.5f); }
+//   }
+//   host.StartRoutine(Blink(lamp));        // the first step (up to the first wait) runs inside this call
+//
+// Waits: NextFrame, WaitSeconds (scaled game time), WaitRealtime, EndOfFrame, WaitUntil(pred), and `co_await child`
+// for a nested routine. ValueRoutine<T> yields values: `co_yield v` waits one frame and stores v as the handle's
+// current(). The rules (when each wait resumes, when a routine stops) are in engine/README.md.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace qf {
+
+class Component;
+
+namespace detail {
+
+enum class WaitKind { None, NextFrame, Seconds, Realtime, EndOfFrame, Until };
+
+struct RoutineState;
+
+struct PromiseBase;
+
+// Registers the wait of the routine whose innermost frame is `leaf`.
+void SetWait(RoutineState& state, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
+             const std::function<bool()>* pred);
+void SetNextFrameAfterChild(RoutineState& state, std::coroutine_handle<> parent);
+
+struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        PromiseBase& p = h.promise();
+        return Continue(p);
+    }
+    void await_resume() const noexcept {}
+    static std::coroutine_handle<> Continue(PromiseBase& p) noexcept;
+};
+
+struct PromiseBase {
+    RoutineState* state = nullptr;
+    std::coroutine_handle<> parent;
+    std::exception_ptr error;
+    bool inFirstStep = false;
+
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    FinalAwaiter final_suspend() const noexcept { return {}; }
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+};
+
+template <class P>
+concept RoutinePromise = std::is_base_of_v<PromiseBase, P>;
+
+// Runs a child's first step from its parent's await; true when the parent must stay suspended.
+bool StartChild(PromiseBase& child, std::coroutine_handle<> childHandle, PromiseBase& parent,
+                std::coroutine_handle<> parentHandle);
+
+}  // namespace detail
+
+// ---- awaitables ----
+
+// Resumes at the next frame's routine phase.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    template <detail::RoutinePromise P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        detail::SetWait(*h.promise().state, h, detail::WaitKind::NextFrame, 0, nullptr);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the first routine phase where scaled game time has advanced by `seconds` since the await (at least the
+// next frame). A value can be kept and awaited again: each await counts from its own start.
+struct WaitSeconds {
+    float seconds = 0;
+    explicit WaitSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    template <detail::RoutinePromise P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        detail::SetWait(*h.promise().state, h, detail::WaitKind::Seconds, seconds, nullptr);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Like WaitSeconds in real time (unaffected by the time scale).
+struct WaitRealtime {
+    float seconds = 0;
+    explicit WaitRealtime(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    template <detail::RoutinePromise P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        detail::SetWait(*h.promise().state, h, detail::WaitKind::Realtime, seconds, nullptr);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes in this frame's end-of-frame phase (the next frame's when already in it).
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    template <detail::RoutinePromise P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        detail::SetWait(*h.promise().state, h, detail::WaitKind::EndOfFrame, 0, nullptr);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the first routine phase, from the next frame on, where `pred` returns true.
+struct WaitUntil {
+    std::function<bool()> pred;
+    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+    bool await_ready() const noexcept { return false; }
+    template <detail::RoutinePromise P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        detail::SetWait(*h.promise().state, h, detail::WaitKind::Until, 0, &pred);
+    }
+    void await_resume() const noexcept {}
+};
+
+// ---- routine types ----
+
+class Routine {
+public:
+    struct promise_type : detail::PromiseBase {
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        void return_void() noexcept {}
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool valid() const { return static_cast<bool>(h_); }
+    // Hands the frame over to the scheduler.
+    Handle Release() { return std::exchange(h_, {}); }
+
+    // `co_await child`: the child runs on the parent's host, its first step at once.
+    struct Awaiter {
+        Handle child;
+        ~Awaiter() {
+            if (child) child.destroy();
+        }
+        bool await_ready() const noexcept { return !child; }
+        template <detail::RoutinePromise P>
+        bool await_suspend(std::coroutine_handle<P> parent) {
+            return detail::StartChild(child.promise(), child, parent.promise(), parent);
+        }
+        void await_resume() {
+            if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+        }
+    };
+    Awaiter operator co_await() && { return Awaiter{Release()}; }
+
+private:
+    explicit Routine(Handle h) : h_(h) {}
+    void Reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+    Handle h_;
+};
+
+template <class T>
+class ValueRoutine {
+public:
+    struct promise_type : detail::PromiseBase {
+        std::shared_ptr<std::optional<T>> value = std::make_shared<std::optional<T>>();
+        ValueRoutine get_return_object() {
+            return ValueRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        void return_void() noexcept {}
+        NextFrame yield_value(T v) {
+            *value = std::move(v);
+            return {};
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    ValueRoutine() = default;
+    ValueRoutine(ValueRoutine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    ValueRoutine& operator=(ValueRoutine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    ~ValueRoutine() { Reset(); }
+
+    bool valid() const { return static_cast<bool>(h_); }
+    Handle Release() { return std::exchange(h_, {}); }
+
+    // `co_await child` runs it to its end and gives the last value it yielded (empty when none).
+    struct Awaiter {
+        Handle child;
+        ~Awaiter() {
+            if (child) child.destroy();
+        }
+        bool await_ready() const noexcept { return !child; }
+        template <detail::RoutinePromise P>
+        bool await_suspend(std::coroutine_handle<P> parent) {
+            return detail::StartChild(child.promise(), child, parent.promise(), parent);
+        }
+        std::optional<T> await_resume() {
+            if (!child) return std::nullopt;
+            if (child.promise().error) std::rethrow_exception(child.promise().error);
+            return *child.promise().value;
+        }
+    };
+    Awaiter operator co_await() && { return Awaiter{Release()}; }
+
+private:
+    explicit ValueRoutine(Handle h) : h_(h) {}
+    void Reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+    Handle h_;
+};
+
+// ---- handles, starting and stopping ----
+
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(uint64_t id) : id_(id) {}
+    // True while the routine has neither finished nor been stopped.
+    bool running() const;
+    bool empty() const { return id_ == 0; }
+    uint64_t id() const { return id_; }
+    bool operator==(const RoutineHandle& o) const { return id_ == o.id_; }
+
+private:
+    uint64_t id_ = 0;
+};
+
+template <class T>
+class ValueRoutineHandle : public RoutineHandle {
+public:
+    ValueRoutineHandle() = default;
+    ValueRoutineHandle(uint64_t id, std::shared_ptr<std::optional<T>> value)
+        : RoutineHandle(id), value_(std::move(value)) {}
+    // The value of the latest `co_yield` (kept after the routine ends); empty before the first one.
+    std::optional<T> current() const { return value_ ? *value_ : std::nullopt; }
+
+private:
+    std::shared_ptr<std::optional<T>> value_;
+};
+
+namespace detail {
+uint64_t StartTopLevel(Component& host, std::coroutine_handle<> h, PromiseBase& promise, std::string name);
+}
+
+// Starts `routine` on `host` and runs its first step inside the call. On a host whose object is inactive: an error
+// log and an empty handle (the routine never runs). MissingReferenceError on a destroyed host.
+RoutineHandle StartRoutine(Component& host, Routine routine, std::string name = {});
+
+template <class T>
+ValueRoutineHandle<T> StartRoutine(Component& host, ValueRoutine<T> routine, std::string name = {}) {
+    auto h = routine.Release();
+    if (!h) return {};
+    auto value = h.promise().value;
+    uint64_t id = detail::StartTopLevel(host, h, h.promise(), std::move(name));
+    return id ? ValueRoutineHandle<T>(id, std::move(value)) : ValueRoutineHandle<T>();
+}
+
+void StopRoutine(const RoutineHandle& handle);
+// Stops every routine of `host` started under this name.
+void StopRoutine(Component& host, std::string_view name);
+void StopAllRoutines(Component& host);
+// Live routines hosted by `host`.
+int RoutineCount(const Component& host);
+
+// Runs `fn` once, `seconds` of scaled game time from now (at least the next frame), in the routine phase. Kept while
+// the host is disabled or inactive; dropped when it is destroyed or on CancelCalls.
+void CallAfter(Component& host, std::function<void()> fn, float seconds);
+void CancelCalls(Component& host);
+
+}  // namespace qf
