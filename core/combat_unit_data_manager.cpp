@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/config_data.h"
 #include "core/currency.h"
@@ -41,15 +42,16 @@ const UpCostData& SingleUpCostRow(const std::string& itemId, int32_t level) {
         }
     }
     if (matches != 1) {
-        throw qf::InvalidOperationError(qf::Format("{2} rows of 升级消耗表 match {0} at level {1}, expected one", itemId,
-                                         level, matches));
+        throw qf::InvalidOperationError(
+            qf::Format("{2} rows of 升级消耗表 match {0} at level {1}, expected one", itemId, level, matches));
     }
     return *found;
 }
 
 }  // namespace
 
-CombatUnitDataManager::CombatUnitDataManager() : breakThroughRecord("CombatUnitDataManager.breakThroughRecord", false) {}
+CombatUnitDataManager::CombatUnitDataManager()
+    : breakThroughRecord("CombatUnitDataManager.breakThroughRecord", false) {}
 
 // ---- stored values ----
 
@@ -116,7 +118,9 @@ bool CombatUnitDataManager::UnlockOfChip(const std::string& itemId) {
     return true;
 }
 
-void CombatUnitDataManager::Lock(const std::string& itemId) { PrefsDataManager::Instance().SetUnlockPercentage(itemId, 0); }
+void CombatUnitDataManager::Lock(const std::string& itemId) {
+    PrefsDataManager::Instance().SetUnlockPercentage(itemId, 0);
+}
 
 void CombatUnitDataManager::ObtainChip(const std::string& itemId, int32_t count) {
     auto& prefs = PrefsDataManager::Instance();
@@ -151,7 +155,8 @@ UpResult CombatUnitDataManager::StarLevelUp(const std::string& itemId) {
 
 int32_t CombatUnitDataManager::GetCostLevelUp(int32_t currentLevel, const std::string& itemId) const {
     const UpCostData* row = FirstUpCostRow(itemId, currentLevel);
-    if (!row) throw qf::InvalidOperationError(qf::Format("升级消耗表: no row for {0} at level {1}", itemId, currentLevel));
+    if (!row)
+        throw qf::InvalidOperationError(qf::Format("升级消耗表: no row for {0} at level {1}", itemId, currentLevel));
     return row->goldCost;
 }
 

@@ -47,10 +47,10 @@ std::vector<const RewardData*> RewardTypeSequence::ToList() const {
 
 const std::vector<std::string_view>& ConfigData::TableNames() {
     static const std::vector<std::string_view> names = {
-        "综合配置表", "解锁表",   "解锁条件表", "实体物件表", "墨水量表",   "奖励表",   "士兵表",
-        "升级消耗表", "关卡表",   "地图表",     "新手引导抽取表", "普通抽取表", "高级抽取表", "大厅抽取表",
-        "等级表",     "精选表",   "汇率表",     "广告突破表", "技能表",     "技能效果表", "升星表",
-        "陷阱表",     "英雄表",   "英雄升级表", "怪物表",     "碎片映射",
+        "综合配置表", "解锁表", "解锁条件表", "实体物件表",     "墨水量表",   "奖励表",     "士兵表",
+        "升级消耗表", "关卡表", "地图表",     "新手引导抽取表", "普通抽取表", "高级抽取表", "大厅抽取表",
+        "等级表",     "精选表", "汇率表",     "广告突破表",     "技能表",     "技能效果表", "升星表",
+        "陷阱表",     "英雄表", "英雄升级表", "怪物表",         "碎片映射",
     };
     return names;
 }
@@ -218,8 +218,7 @@ const StageData* ConfigData::GetStage(int32_t stageId) const {
 }
 
 const SkillData* ConfigData::GetSkillData(int32_t skillId, int32_t grade) const {
-    return FirstWhere(skillDatas,
-                      [&](const SkillData& r) { return r.skillID == skillId && r.skillLevel == grade; });
+    return FirstWhere(skillDatas, [&](const SkillData& r) { return r.skillID == skillId && r.skillLevel == grade; });
 }
 
 const SkillEffectData* ConfigData::GetSkillEffect(std::string_view effectId) const {
@@ -227,16 +226,20 @@ const SkillEffectData* ConfigData::GetSkillEffect(std::string_view effectId) con
 }
 
 float ConfigData::GetSkillParam(int32_t skillId) const {
-    return FirstOrThrow(skillDatas, [&](const SkillData& r) { return r.skillID == skillId; },
-                        qf::Format("技能表 skillID {0}", skillId))
+    return FirstOrThrow(
+               skillDatas, [&](const SkillData& r) { return r.skillID == skillId; },
+               qf::Format("技能表 skillID {0}", skillId))
         .CD;
 }
 
-float ConfigData::GetHeroSkillParam(int32_t skillId) const { return GetSkillParam(skillId); }
+float ConfigData::GetHeroSkillParam(int32_t skillId) const {
+    return GetSkillParam(skillId);
+}
 
 int32_t ConfigData::GetCostSoldierLevelUp(int32_t nowLevel, std::string_view item_id) const {
-    return FirstOrThrow(upCostDatas, [&](const UpCostData& r) { return r.level == nowLevel && r.item_id == item_id; },
-                        qf::Format("升级消耗表 level {0} item_id {1}", nowLevel, item_id))
+    return FirstOrThrow(
+               upCostDatas, [&](const UpCostData& r) { return r.level == nowLevel && r.item_id == item_id; },
+               qf::Format("升级消耗表 level {0} item_id {1}", nowLevel, item_id))
         .goldCost;
 }
 
@@ -250,8 +253,9 @@ float ConfigData::GetInkCost(int32_t level, DrawItem itemId) const {
 
 int32_t ConfigData::GetInkPoolCapacity(int32_t level) const {
     if (level <= 0) level = PrefsDataManager::Instance().Stage.Get();
-    return FirstOrThrow(stageDatas, [&](const StageData& r) { return r.stageID == level; },
-                        qf::Format("等级表 stageID {0}", level))
+    return FirstOrThrow(
+               stageDatas, [&](const StageData& r) { return r.stageID == level; },
+               qf::Format("等级表 stageID {0}", level))
         .inkCapacity;
 }
 
@@ -266,8 +270,9 @@ int32_t ConfigData::GetInkPoolCapacityEnemy(int32_t level) const {
         }
         level = row->enemyLevel;
     }
-    return FirstOrThrow(stageDatas, [&](const StageData& r) { return r.stageID == level; },
-                        qf::Format("等级表 stageID {0}", level))
+    return FirstOrThrow(
+               stageDatas, [&](const StageData& r) { return r.stageID == level; },
+               qf::Format("等级表 stageID {0}", level))
         .enemyInk;
 }
 
@@ -281,7 +286,9 @@ Currency ConfigData::GetCurrencyForAtkUp(int32_t newLevel) const {
     return Currency{static_cast<int32_t>(CurrencyId::Gold), sum};
 }
 
-Currency ConfigData::GetCurrencyForDefenseUp(int32_t newLevel) const { return GetCurrencyForAtkUp(newLevel); }
+Currency ConfigData::GetCurrencyForDefenseUp(int32_t newLevel) const {
+    return GetCurrencyForAtkUp(newLevel);
+}
 
 // ---- stats ----
 
@@ -313,8 +320,9 @@ namespace {
 
 template <class Row>
 const Row& StatRow(const qf::OrderedMap<Row>& table, const std::string& itemId, int32_t level, std::string_view name) {
-    return SingleOrThrow(table, [&](const Row& r) { return r.level == level && r.item_id == itemId; },
-                         qf::Format("{0} level {1} item_id {2}", name, level, itemId));
+    return SingleOrThrow(
+        table, [&](const Row& r) { return r.level == level && r.item_id == itemId; },
+        qf::Format("{0} level {1} item_id {2}", name, level, itemId));
 }
 
 }  // namespace
@@ -354,9 +362,13 @@ int32_t ConfigData::GetGameItemIdForDrawItem(DrawItem drawItem) {
 
 // ---- rewards and pools ----
 
-RewardSequence ConfigData::GetRewards(std::string rewardId) const { return RewardSequence(&rewardDatas, rewardId); }
+RewardSequence ConfigData::GetRewards(std::string rewardId) const {
+    return RewardSequence(&rewardDatas, rewardId);
+}
 
-RewardTypeSequence ConfigData::GetLuckyDraw() const { return RewardTypeSequence(&rewardDatas, 3); }
+RewardTypeSequence ConfigData::GetLuckyDraw() const {
+    return RewardTypeSequence(&rewardDatas, 3);
+}
 
 std::vector<ConfigData::PoolEntry> ConfigData::GetBonusConfig(const LuckyDrawData& data) const {
     return AnalysisLuckyDrawRandom(qf::ParseInt32(data.id),

@@ -15,8 +15,8 @@
 #include "core/currency.h"
 #include "core/draw_item.h"
 #include "core/hero_item.h"
-#include "core/layout_records.h"
 #include "core/initialize.h"
+#include "core/layout_records.h"
 #include "core/singleton_not_mount.h"
 #include "economy/game_bonus.h"
 #include "engine/json.h"
@@ -49,19 +49,20 @@ public:
 
     private:
         friend class RewardSequence;
-        iterator(const qf::OrderedMap<RewardData>* table, std::string_view text)
-            : table_(table), rest_(text), done_(false) {
+        iterator(const qf::OrderedMap<RewardData>* table, std::shared_ptr<const std::string> text)
+            : table_(table), text_(std::move(text)), rest_(*text_), done_(false) {
             Advance();
         }
         void Advance();
 
         const qf::OrderedMap<RewardData>* table_ = nullptr;
+        std::shared_ptr<const std::string> text_;  // keeps the list alive for the walk
         std::string_view rest_;
         bool done_ = true;
         const RewardData* current_ = nullptr;
     };
 
-    iterator begin() const { return iterator(table_, *text_); }
+    iterator begin() const { return iterator(table_, text_); }
     iterator end() const { return iterator(); }
     // The rows of one walk.
     std::vector<const RewardData*> ToList() const;

@@ -3,7 +3,9 @@
 #include "engine/errors.h"
 #include "engine/text.h"
 
-std::string ComprehensiveConfigData::GetKey(Id id) { return std::to_string(static_cast<int32_t>(id)); }
+std::string ComprehensiveConfigData::GetKey(Id id) {
+    return std::to_string(static_cast<int32_t>(id));
+}
 
 bool StageRangeContains(std::string_view stageID, int32_t stage) {
     const std::vector<std::string> parts = qf::Split(stageID, ',');

@@ -48,7 +48,9 @@ const std::string& CsvRow::At(std::string_view header) const {
 
 namespace {
 
-bool IsFieldSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsFieldSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Characters as the record buffer counts them: UTF-16 code units of the UTF-8 text.
 size_t CountUnits(std::string_view text) {

@@ -17,9 +17,13 @@ std::unique_ptr<CycleTimerManager>& Slot() {
     return instance;
 }
 
-qf::LocalDateTime Now() { return qf::WallClock::Current().LocalNow(); }
+qf::LocalDateTime Now() {
+    return qf::WallClock::Current().LocalNow();
+}
 
-bool ValidCycle(float cycle) { return std::isfinite(cycle) && cycle > 0; }
+bool ValidCycle(float cycle) {
+    return std::isfinite(cycle) && cycle > 0;
+}
 
 // Whole periods in `sum` seconds, toward zero, never negative: a period that has not begun has not passed.
 int32_t WholePeriods(float sum, float cycle) {
@@ -98,7 +102,9 @@ CycleTimerManager& CycleTimerManager::Instance() {
     return *slot;
 }
 
-void CycleTimerManager::ResetInstance() { Slot().reset(); }
+void CycleTimerManager::ResetInstance() {
+    Slot().reset();
+}
 
 CycleTimerManager::CycleTimerManager() {
     const std::string text = LocalTimeSaver();
@@ -135,7 +141,9 @@ std::string CycleTimerManager::LocalTimeSaver() const {
     return qf::Store::Current().GetString(kStoreKey, std::string()).value_or(std::string());
 }
 
-void CycleTimerManager::LocalTimeSaver(const std::string& text) { qf::Store::Current().SetString(kStoreKey, text); }
+void CycleTimerManager::LocalTimeSaver(const std::string& text) {
+    qf::Store::Current().SetString(kStoreKey, text);
+}
 
 CycleTimer* CycleTimerManager::Find(const std::string& key) {
     for (auto& timer : _cycleTimers) {

@@ -25,11 +25,10 @@ enum class DrawItem : int32_t {
 };
 
 QF_ENUM_NAMES(DrawItem, "DrawItem", {DrawItem::Infantry, "Infantry"}, {DrawItem::Archer, "Archer"},
-              {DrawItem::Calvary, "Calvary"}, {DrawItem::Catapult, "Catapult"},
-              {DrawItem::BasePurple1, "BasePurple1"}, {DrawItem::BaseOrange1, "BaseOrange1"},
-              {DrawItem::TempBoss, "TempBoss"}, {DrawItem::Brannoc, "Brannoc"}, {DrawItem::Suicide, "Suicide"},
-              {DrawItem::IronFist, "IronFist"}, {DrawItem::Rocket, "Rocket"}, {DrawItem::Pirate, "Pirate"},
-              {DrawItem::Berserker, "Berserker"}, {DrawItem::FireDragon, "FireDragon"},
+              {DrawItem::Calvary, "Calvary"}, {DrawItem::Catapult, "Catapult"}, {DrawItem::BasePurple1, "BasePurple1"},
+              {DrawItem::BaseOrange1, "BaseOrange1"}, {DrawItem::TempBoss, "TempBoss"}, {DrawItem::Brannoc, "Brannoc"},
+              {DrawItem::Suicide, "Suicide"}, {DrawItem::IronFist, "IronFist"}, {DrawItem::Rocket, "Rocket"},
+              {DrawItem::Pirate, "Pirate"}, {DrawItem::Berserker, "Berserker"}, {DrawItem::FireDragon, "FireDragon"},
               {DrawItem::BaseGreen1, "BaseGreen1"}, {DrawItem::TempBoss0, "TempBoss0"});
 
 // Fragment items of the soldiers and heroes.

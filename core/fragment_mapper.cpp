@@ -37,4 +37,6 @@ const ItemData& FragmentMapper::GetItem(const std::string& fragmentId) {
     return ConfigData::Instance().itemDatas.At(*unit);
 }
 
-const ItemData& FragmentMapper::GetItem(Fragment fragmentItem) { return GetItem(ItemMapper::GetItemId(fragmentItem)); }
+const ItemData& FragmentMapper::GetItem(Fragment fragmentItem) {
+    return GetItem(ItemMapper::GetItemId(fragmentItem));
+}

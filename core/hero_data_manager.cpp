@@ -7,7 +7,9 @@
 #include "engine/text.h"
 
 namespace {
-std::string IdOf(HeroItem item) { return ItemMapper::GetItemId(item); }
+std::string IdOf(HeroItem item) {
+    return ItemMapper::GetItemId(item);
+}
 
 const HeroUpData* FirstHeroUpRow(const std::string& itemId, int32_t level) {
     for (const auto& [key, row] : ConfigData::Instance().heroUpDatas) {
@@ -20,10 +22,13 @@ const HeroUpData& SingleHeroUpRow(const std::string& itemId, int32_t level) {
     const HeroUpData* found = nullptr;
     for (const auto& [key, row] : ConfigData::Instance().heroUpDatas) {
         if (row.level != level || row.item_id != itemId) continue;
-        if (found) throw qf::InvalidOperationError(qf::Format("more than one row of 英雄升级表 matches {0} at level {1}", itemId, level));
+        if (found)
+            throw qf::InvalidOperationError(
+                qf::Format("more than one row of 英雄升级表 matches {0} at level {1}", itemId, level));
         found = &row;
     }
-    if (!found) throw qf::InvalidOperationError(qf::Format("no row of 英雄升级表 matches {0} at level {1}", itemId, level));
+    if (!found)
+        throw qf::InvalidOperationError(qf::Format("no row of 英雄升级表 matches {0} at level {1}", itemId, level));
     return *found;
 }
 
@@ -53,35 +58,57 @@ std::vector<HeroItem> HeroDataManager::GetLockHeros() const {
     return Heroes([this](const std::string& id) { return !IsItemUnlocked(id); });
 }
 
-int32_t HeroDataManager::GetHeroLevel(HeroItem item) const { return GetLevel(IdOf(item)); }
+int32_t HeroDataManager::GetHeroLevel(HeroItem item) const {
+    return GetLevel(IdOf(item));
+}
 
-void HeroDataManager::SetHeroLevel(HeroItem item, int32_t level) { SetLevel(IdOf(item), level); }
+void HeroDataManager::SetHeroLevel(HeroItem item, int32_t level) {
+    SetLevel(IdOf(item), level);
+}
 
-UpResult HeroDataManager::HeroLevelUp(HeroItem item) { return LevelUp(IdOf(item)); }
+UpResult HeroDataManager::HeroLevelUp(HeroItem item) {
+    return LevelUp(IdOf(item));
+}
 
 int32_t HeroDataManager::GetCostHeroLevelUp(int32_t currentLevel, HeroItem item) const {
     return GetCostLevelUp(currentLevel, IdOf(item));
 }
 
-int32_t HeroDataManager::GetCostHeroLevelUp(HeroItem item) const { return GetCostLevelUp(IdOf(item)); }
+int32_t HeroDataManager::GetCostHeroLevelUp(HeroItem item) const {
+    return GetCostLevelUp(IdOf(item));
+}
 
-int32_t HeroDataManager::GetHeroStarLevel(HeroItem item) const { return GetStarLevel(IdOf(item)); }
+int32_t HeroDataManager::GetHeroStarLevel(HeroItem item) const {
+    return GetStarLevel(IdOf(item));
+}
 
-void HeroDataManager::SetHeroStarLevel(HeroItem item, int32_t level) { SetStarLevel(IdOf(item), level); }
+void HeroDataManager::SetHeroStarLevel(HeroItem item, int32_t level) {
+    SetStarLevel(IdOf(item), level);
+}
 
-UpResult HeroDataManager::HeroStarLevelUp(HeroItem item) { return StarLevelUp(IdOf(item)); }
+UpResult HeroDataManager::HeroStarLevelUp(HeroItem item) {
+    return StarLevelUp(IdOf(item));
+}
 
-bool HeroDataManager::IsHeroUnlocked(HeroItem item) const { return IsItemUnlocked(IdOf(item)); }
+bool HeroDataManager::IsHeroUnlocked(HeroItem item) const {
+    return IsItemUnlocked(IdOf(item));
+}
 
 void HeroDataManager::GetHeroChipCountNeedRatio(HeroItem item, int32_t& count, int32_t& need) const {
     GetChipCountNeedRatio(IdOf(item), count, need);
 }
 
-bool HeroDataManager::UnlockHeroOfChip(HeroItem item) { return UnlockOfChip(IdOf(item)); }
+bool HeroDataManager::UnlockHeroOfChip(HeroItem item) {
+    return UnlockOfChip(IdOf(item));
+}
 
-void HeroDataManager::LockHero(HeroItem item) { Lock(IdOf(item)); }
+void HeroDataManager::LockHero(HeroItem item) {
+    Lock(IdOf(item));
+}
 
-void HeroDataManager::ObtainHeroChip(HeroItem item, int32_t count) { ObtainChip(IdOf(item), count); }
+void HeroDataManager::ObtainHeroChip(HeroItem item, int32_t count) {
+    ObtainChip(IdOf(item), count);
+}
 
 HeroItem HeroDataManager::GetFormationHero() const {
     return static_cast<HeroItem>(PrefsDataManager::Instance().GetFormationHero());
@@ -95,7 +122,9 @@ int64_t HeroDataManager::GetFightingCapacity(HeroItem item, int32_t level, int32
     return GetFightingCapacity(IdOf(item), level, starLevel);
 }
 
-int64_t HeroDataManager::GetFightingCapacity(HeroItem item) const { return GetFightingCapacity(IdOf(item)); }
+int64_t HeroDataManager::GetFightingCapacity(HeroItem item) const {
+    return GetFightingCapacity(IdOf(item));
+}
 
 std::vector<SkillData> HeroDataManager::GetSkills(HeroItem item, int32_t starLevel) const {
     const auto& config = ConfigData::Instance();
@@ -109,7 +138,8 @@ std::vector<SkillData> HeroDataManager::GetSkills(HeroItem item, int32_t starLev
     }
     if (!star) throw qf::InvalidOperationError(qf::Format("no row of 升星表 matches {0} at star {1}", id, starLevel));
     std::vector<SkillData> skills;
-    for (const std::string* skillId : {&star->passiveSkill, &star->activeSkill1, &star->activeSkill2, &star->activeSkill3}) {
+    for (const std::string* skillId :
+         {&star->passiveSkill, &star->activeSkill1, &star->activeSkill2, &star->activeSkill3}) {
         if (skillId->empty()) continue;
         skills.push_back(config.skillDatas.At(*skillId));
     }
@@ -118,7 +148,9 @@ std::vector<SkillData> HeroDataManager::GetSkills(HeroItem item, int32_t starLev
 
 int32_t HeroDataManager::GetCostLevelUp(int32_t currentLevel, const std::string& itemId) const {
     const HeroUpData* row = FirstHeroUpRow(itemId, currentLevel);
-    if (!row) throw qf::InvalidOperationError(qf::Format("no row of 英雄升级表 matches {0} at level {1}", itemId, currentLevel));
+    if (!row)
+        throw qf::InvalidOperationError(
+            qf::Format("no row of 英雄升级表 matches {0} at level {1}", itemId, currentLevel));
     return row->goldCost;
 }
 

@@ -39,8 +39,7 @@ bool GameItemMapper::TryGetEnum(const ItemEnumType& type, const std::string& id,
         return false;
     }
     std::optional<int64_t> parsed = type.Parse(row.enumName, true);
-    if (!parsed)
-        throw qf::FormatError(qf::Format("'{0}' is not a value name of {1}", row.enumName, type.typeName));
+    if (!parsed) throw qf::FormatError(qf::Format("'{0}' is not a value name of {1}", row.enumName, type.typeName));
     value = *parsed;
     return true;
 }
@@ -72,7 +71,9 @@ MapperState& State() {
 
 }  // namespace
 
-void ItemMapper::Init(std::shared_ptr<IItemMapper> impl) { State().impl = std::move(impl); }
+void ItemMapper::Init(std::shared_ptr<IItemMapper> impl) {
+    State().impl = std::move(impl);
+}
 
 void ItemMapper::Reset() {
     MapperState& s = State();
@@ -81,7 +82,9 @@ void ItemMapper::Reset() {
     s.enumNameCache.clear();
 }
 
-bool ItemMapper::IsInitialized() { return State().impl != nullptr; }
+bool ItemMapper::IsInitialized() {
+    return State().impl != nullptr;
+}
 
 IItemMapper& ItemMapper::Impl() {
     if (!State().impl) throw qf::InvalidOperationError("ItemMapper is used before Init");

@@ -15,8 +15,8 @@ enum class JobType : int32_t {
     Auxiliary = 4,
 };
 
-QF_ENUM_NAMES(JobType, "JobType", {JobType::Melee, "Melee"}, {JobType::Range, "Range"},
-              {JobType::Control, "Control"}, {JobType::Auxiliary, "Auxiliary"});
+QF_ENUM_NAMES(JobType, "JobType", {JobType::Melee, "Melee"}, {JobType::Range, "Range"}, {JobType::Control, "Control"},
+              {JobType::Auxiliary, "Auxiliary"});
 
 enum class Quality : int32_t {
     Normal = 0,

@@ -6,7 +6,9 @@ RewardSequence RewardDataManager::GetRewards(std::string rewardId) const {
     return ConfigData::Instance().GetRewards(std::move(rewardId));
 }
 
-float SkillDataManager::GetSkillParam(int32_t skillId) const { return ConfigData::Instance().GetSkillParam(skillId); }
+float SkillDataManager::GetSkillParam(int32_t skillId) const {
+    return ConfigData::Instance().GetSkillParam(skillId);
+}
 
 const SkillData* SkillDataManager::GetSkillData(int32_t skillId, int32_t grade) const {
     return ConfigData::Instance().GetSkillData(skillId, grade);

@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "core/config_data.h"
+#include "core/singleton_base.h"
 #include "core/singleton_not_mount.h"
 
-class RewardDataManager : public SingletonBaseNotMount<RewardDataManager> {
+// A scene object that survives scene loads.
+class RewardDataManager : public SingletonBase<RewardDataManager> {
 public:
     static constexpr std::string_view kTypeName = "RewardDataManager";
     // The reward rows of a comma-separated key list, looked up while the sequence is walked.

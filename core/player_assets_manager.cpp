@@ -34,7 +34,9 @@ PlayerAssetsManager& PlayerAssetsManager::Instance() {
     return instance;
 }
 
-std::string PlayerAssetsManager::GetKey(int32_t currencyId) { return "Currency:" + std::to_string(currencyId); }
+std::string PlayerAssetsManager::GetKey(int32_t currencyId) {
+    return "Currency:" + std::to_string(currencyId);
+}
 
 int64_t PlayerAssetsManager::GetFinancial(int32_t currencyId) const {
     auto& store = qf::Store::Current();

@@ -15,7 +15,9 @@
 #include "engine/json.h"
 #include "engine/text.h"
 
-void PrefsDataManager::Initialize() { SetUnlockPercentage(ItemMapper::GetItemId(DrawItem::Infantry), 1); }
+void PrefsDataManager::Initialize() {
+    SetUnlockPercentage(ItemMapper::GetItemId(DrawItem::Infantry), 1);
+}
 
 // ---- level and stage ----
 
@@ -59,19 +61,31 @@ bool PrefsDataManager::ObtainStageExperience(int32_t experience) {
     return stagedUp;
 }
 
-const StageData* PrefsDataManager::GetStage() const { return ConfigData::Instance().GetStage(Stage.Get()); }
+const StageData* PrefsDataManager::GetStage() const {
+    return ConfigData::Instance().GetStage(Stage.Get());
+}
 
-int32_t PrefsDataManager::GetStageProgress() const { return StageProgress.Get(); }
+int32_t PrefsDataManager::GetStageProgress() const {
+    return StageProgress.Get();
+}
 
-void PrefsDataManager::UpAttackLevel() { AttackLevel.Set(qf::CheckedAdd(AttackLevel.Get(), 1)); }
+void PrefsDataManager::UpAttackLevel() {
+    AttackLevel.Set(qf::CheckedAdd(AttackLevel.Get(), 1));
+}
 
-void PrefsDataManager::UpDefenseLevel() { DefenceLevel.Set(qf::CheckedAdd(DefenceLevel.Get(), 1)); }
+void PrefsDataManager::UpDefenseLevel() {
+    DefenceLevel.Set(qf::CheckedAdd(DefenceLevel.Get(), 1));
+}
 
-void PrefsDataManager::UpInkLevel() { InkLevel.Set(qf::CheckedAdd(InkLevel.Get(), 1)); }
+void PrefsDataManager::UpInkLevel() {
+    InkLevel.Set(qf::CheckedAdd(InkLevel.Get(), 1));
+}
 
 // ---- units ----
 
-int32_t PrefsDataManager::GetItemLevel(const std::string& itemId) const { return SoldierLevel.Get(itemId); }
+int32_t PrefsDataManager::GetItemLevel(const std::string& itemId) const {
+    return SoldierLevel.Get(itemId);
+}
 
 void PrefsDataManager::SetItemLevel(const std::string& itemId, int32_t level) {
     SoldierLevel.Set(itemId, level);
@@ -82,7 +96,9 @@ void PrefsDataManager::ItemLevelUp(const std::string& itemId) {
     SetItemLevel(itemId, qf::CheckedAdd(GetItemLevel(itemId), 1));
 }
 
-int32_t PrefsDataManager::GetItemStarLevel(const std::string& item) const { return SoldierStarLevel.Get(item); }
+int32_t PrefsDataManager::GetItemStarLevel(const std::string& item) const {
+    return SoldierStarLevel.Get(item);
+}
 
 void PrefsDataManager::SetItemStarLevel(const std::string& item, int32_t level) {
     SoldierStarLevel.Set(item, level);
@@ -93,7 +109,9 @@ void PrefsDataManager::ItemStarLevelUp(const std::string& item) {
     SetItemStarLevel(item, qf::CheckedAdd(GetItemStarLevel(item), 1));
 }
 
-int32_t PrefsDataManager::GetChip(const std::string& item) const { return SoldierChip.Get(item); }
+int32_t PrefsDataManager::GetChip(const std::string& item) const {
+    return SoldierChip.Get(item);
+}
 
 void PrefsDataManager::SetChip(const std::string& itemId, int32_t num) {
     SoldierChip.Set(itemId, num);
@@ -133,10 +151,12 @@ std::optional<std::vector<DrawItem>> ParseFormation(const std::string& text) {
         for (const auto& element : document) {
             if (!element.is_number_integer()) return std::nullopt;
             if (element.is_number_unsigned()) {
-                if (element.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+                if (element.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+                    return std::nullopt;
             } else {
                 const int64_t v = element.get<int64_t>();
-                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+                    return std::nullopt;
             }
             soldiers.push_back(static_cast<DrawItem>(element.get<int32_t>()));
         }
@@ -162,7 +182,9 @@ void PrefsDataManager::SetFormationSoldiers(const std::vector<DrawItem>& soldier
     EventDictionary::上阵士兵改变了.Broadcast();
 }
 
-int32_t PrefsDataManager::GetFormationHero() const { return Hero.Get(); }
+int32_t PrefsDataManager::GetFormationHero() const {
+    return Hero.Get();
+}
 
 void PrefsDataManager::SetFormationHero(int32_t heroItem) {
     Hero.Set(heroItem);

@@ -19,29 +19,29 @@ public:
     static constexpr std::string_view kTypeName = "PrefsDataManager";
 
     // Entries; "_" + a sub-key marks a family read and written per sub-key (an item id, a stage number, ...).
-    PrefInt Level{"Level", 1};                          // the level to play next
-    PrefInt AttackLevel{"AttackLevel", 1};              // attack upgrade level
-    PrefInt DefenceLevel{"DefenceLevel", 1};            // defence upgrade level
-    PrefInt InkLevel{"InkLevel", 1};                    // ink upgrade level; the stage number after each stage-up
-    PrefInt AdGiftTimes{"AdGiftTimes", 0};              // daily ad gifts taken
-    PrefInt Stage{"Stage", 1};                          // the player's stage
-    PrefInt SoldierLevel{"SoldierLevel", 1};            // _ item id: unit level (soldiers and heroes)
-    PrefInt SoldierStarLevel{"SoldierStarLevel", 1};    // _ item id: unit star level
-    PrefInt SoldierChip{"SoldierChip", 0};              // _ item id: fragments held
-    PrefInt StageProgress{"StageProgress", 0};          // stage experience within the current stage
-    PrefInt StageRewardState{"StageRewardState", 0};    // _ stage: 2 once the stage is completed, 3 once claimed
-    PrefInt SoldierUnlockPercentage{"SoldierUnlockPercentage", 0};  // _ item id: 1 = unlocked
-    PrefInt UnlockValue{"UnlockValue", 0};              // _ unlock-condition type: progress counter
-    PrefString Arena{"Arena", std::string("1000")};     // key of the current arena's row
-    PrefInt ArenaMapProgress{"ArenaMapProgress", 0};    // progress within the arena map
+    PrefInt Level{"Level", 1};                        // the level to play next
+    PrefInt AttackLevel{"AttackLevel", 1};            // attack upgrade level
+    PrefInt DefenceLevel{"DefenceLevel", 1};          // defence upgrade level
+    PrefInt InkLevel{"InkLevel", 1};                  // ink upgrade level; the stage number after each stage-up
+    PrefInt AdGiftTimes{"AdGiftTimes", 0};            // daily ad gifts taken
+    PrefInt Stage{"Stage", 1};                        // the player's stage
+    PrefInt SoldierLevel{"SoldierLevel", 1};          // _ item id: unit level (soldiers and heroes)
+    PrefInt SoldierStarLevel{"SoldierStarLevel", 1};  // _ item id: unit star level
+    PrefInt SoldierChip{"SoldierChip", 0};            // _ item id: fragments held
+    PrefInt StageProgress{"StageProgress", 0};        // stage experience within the current stage
+    PrefInt StageRewardState{"StageRewardState", 0};  // _ stage: 2 once the stage is completed, 3 once claimed
+    PrefInt SoldierUnlockPercentage{"SoldierUnlockPercentage", 0};      // _ item id: 1 = unlocked
+    PrefInt UnlockValue{"UnlockValue", 0};                              // _ unlock-condition type: progress counter
+    PrefString Arena{"Arena", std::string("1000")};                     // key of the current arena's row
+    PrefInt ArenaMapProgress{"ArenaMapProgress", 0};                    // progress within the arena map
     PrefString ShowArenaMapUnlock{"ShowArenaMapUnlock", std::nullopt};  // arena item whose unlock notice is due
     PrefString Formation{"Formation", std::string("[0]")};  // deployed soldiers, a JSON array of DrawItem numbers
     PrefString SelectPremiumDatas{"SelectPremiumDatas", std::nullopt};  // featured offers selected, JSON
-    PrefInt Hero{"Hero", -1};                           // deployed hero as a HeroItem number; -1 = none
-    PrefString RemainingTimer{"RemainingTimer", std::nullopt};    // countdown snapshot, JSON key -> seconds
-    PrefString CumulativeTimer{"CumulativeTimer", std::nullopt};  // count-up snapshot, JSON key -> seconds
+    PrefInt Hero{"Hero", -1};                                           // deployed hero as a HeroItem number; -1 = none
+    PrefString RemainingTimer{"RemainingTimer", std::nullopt};          // countdown snapshot, JSON key -> seconds
+    PrefString CumulativeTimer{"CumulativeTimer", std::nullopt};        // count-up snapshot, JSON key -> seconds
     PrefString StopTime{"StopTime", std::string("1970-01-01 00:00:00")};  // local time of the last snapshot
-    PrefInt AutoOpenMainMenu{"AutoOpenMainMenu", -1};   // main-menu page to open on the next visit; -1 = none
+    PrefInt AutoOpenMainMenu{"AutoOpenMainMenu", -1};  // main-menu page to open on the next visit; -1 = none
 
     // Start-up: the first soldier kind is unlocked on every start.
     void Initialize() override;

@@ -7,7 +7,9 @@ SceneDataHolder::Map& SceneDataHolder::Data() {
     return data;
 }
 
-void SceneDataHolder::Put(const std::string& key, std::any data) { Data()[key] = std::move(data); }
+void SceneDataHolder::Put(const std::string& key, std::any data) {
+    Data()[key] = std::move(data);
+}
 
 const std::any& SceneDataHolder::Get(const std::string& key) {
     auto it = Data().find(key);

@@ -5,7 +5,9 @@
 #include "core/prefs_data_manager.h"
 
 namespace {
-std::string IdOf(DrawItem item) { return ItemMapper::GetItemId(item); }
+std::string IdOf(DrawItem item) {
+    return ItemMapper::GetItemId(item);
+}
 
 template <class Keep>
 std::vector<DrawItem> EnabledSoldiers(Keep keep) {
@@ -22,21 +24,33 @@ const SoldierData* SoldierDataManager::GetSoldierUnitData(DrawItem item) const {
     return ConfigData::Instance().soldierDatas.Find(IdOf(item));
 }
 
-int32_t SoldierDataManager::GetSoldierLevel(DrawItem item) const { return GetLevel(IdOf(item)); }
+int32_t SoldierDataManager::GetSoldierLevel(DrawItem item) const {
+    return GetLevel(IdOf(item));
+}
 
-UpResult SoldierDataManager::LevelUp(DrawItem item) { return LevelUp(IdOf(item)); }
+UpResult SoldierDataManager::LevelUp(DrawItem item) {
+    return LevelUp(IdOf(item));
+}
 
-int32_t SoldierDataManager::GetSoldierStarLevel(DrawItem item) const { return GetStarLevel(IdOf(item)); }
+int32_t SoldierDataManager::GetSoldierStarLevel(DrawItem item) const {
+    return GetStarLevel(IdOf(item));
+}
 
-UpResult SoldierDataManager::SoldierStarLevelUp(DrawItem item) { return StarLevelUp(IdOf(item)); }
+UpResult SoldierDataManager::SoldierStarLevelUp(DrawItem item) {
+    return StarLevelUp(IdOf(item));
+}
 
-bool SoldierDataManager::IsSoldierUnlocked(DrawItem item) const { return IsItemUnlocked(IdOf(item)); }
+bool SoldierDataManager::IsSoldierUnlocked(DrawItem item) const {
+    return IsItemUnlocked(IdOf(item));
+}
 
 void SoldierDataManager::GetSoldierChipCountNeedRatio(DrawItem item, int32_t& count, int32_t& need) const {
     GetChipCountNeedRatio(IdOf(item), count, need);
 }
 
-bool SoldierDataManager::UnlockSoldierOfChip(DrawItem item) { return UnlockOfChip(IdOf(item)); }
+bool SoldierDataManager::UnlockSoldierOfChip(DrawItem item) {
+    return UnlockOfChip(IdOf(item));
+}
 
 std::vector<DrawItem> SoldierDataManager::GetUnlockSoldiers() const {
     return EnabledSoldiers([this](const std::string& id) { return IsItemUnlocked(id); });
@@ -62,13 +76,17 @@ int64_t SoldierDataManager::GetFightingCapacity(DrawItem item, int32_t level, in
     return GetFightingCapacity(IdOf(item), level, starLevel);
 }
 
-int64_t SoldierDataManager::GetFightingCapacity(DrawItem item) const { return GetFightingCapacity(IdOf(item)); }
+int64_t SoldierDataManager::GetFightingCapacity(DrawItem item) const {
+    return GetFightingCapacity(IdOf(item));
+}
 
 float SoldierDataManager::GetInkCost(int32_t level, DrawItem item) const {
     return ConfigData::Instance().GetInkCost(level, item);
 }
 
-float SoldierDataManager::GetInkCost(DrawItem item) const { return GetInkCost(GetSoldierLevel(item), item); }
+float SoldierDataManager::GetInkCost(DrawItem item) const {
+    return GetInkCost(GetSoldierLevel(item), item);
+}
 
 void SoldierDataManager::UnlockAllSoldiers() {
     auto& prefs = PrefsDataManager::Instance();

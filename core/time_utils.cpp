@@ -63,13 +63,21 @@ const std::array<std::vector<std::string>, 2>& FirstDayTexts() {
 
 const qf::LocalDateTime TimeUtils::BigBang = qf::LocalDateTime::BigBang();
 
-std::string TimeUtils::GetDateTimeString() { return qf::WallClock::Current().LocalNow().ToText(); }
+std::string TimeUtils::GetDateTimeString() {
+    return qf::WallClock::Current().LocalNow().ToText();
+}
 
-int64_t TimeUtils::GetTimestampSeconds() { return qf::WallClock::Current().UnixSeconds(); }
+int64_t TimeUtils::GetTimestampSeconds() {
+    return qf::WallClock::Current().UnixSeconds();
+}
 
-double TimeUtils::FromBigBang(const qf::LocalDateTime& t) { return t - qf::LocalDateTime::BigBang(); }
+double TimeUtils::FromBigBang(const qf::LocalDateTime& t) {
+    return t - qf::LocalDateTime::BigBang();
+}
 
-qf::LocalDateTime TimeUtils::GetBigBangDateTime() { return qf::LocalDateTime::BigBang(); }
+qf::LocalDateTime TimeUtils::GetBigBangDateTime() {
+    return qf::LocalDateTime::BigBang();
+}
 
 std::string TimeUtils::GetChinese(std::string_view english) {
     if (english == "day") return "天";

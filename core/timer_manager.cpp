@@ -16,7 +16,9 @@ namespace {
 
 constexpr float kCumulativeCeiling = 2147483648.0f;  // 2^31
 
-qf::LocalDateTime Now() { return qf::WallClock::Current().LocalNow(); }
+qf::LocalDateTime Now() {
+    return qf::WallClock::Current().LocalNow();
+}
 
 // key -> seconds of one snapshot document; nothing when absent or empty. An unreadable document is set aside and
 // reads as empty.
@@ -63,14 +65,14 @@ void TimerManager::AddTimer(const std::string& key, float startTiming, Mode mode
     } else {
         timers.push_back(std::move(timer));
     }
-    SaveIfAllowed();
+    SaveTimer();
 }
 
 void TimerManager::RemoveTimer(const std::string& key) {
     auto it = Find(key);
     if (it == timers.end()) return;
     timers.erase(it);
-    SaveIfAllowed();
+    SaveTimer();
 }
 
 float TimerManager::GetTiming(const std::string& key) const {
@@ -80,7 +82,7 @@ float TimerManager::GetTiming(const std::string& key) const {
 
 void TimerManager::ChangeTime(const std::string& key, float seconds) {
     GetTimer(key)->ChangeTime(seconds);
-    SaveIfAllowed();
+    SaveTimer();
 }
 
 std::shared_ptr<TimerBase> TimerManager::GetTimer(const std::string& key) const {
@@ -89,11 +91,17 @@ std::shared_ptr<TimerBase> TimerManager::GetTimer(const std::string& key) const 
     return *it;
 }
 
-void TimerManager::ClearAll() { timers.clear(); }
+void TimerManager::ClearAll() {
+    timers.clear();
+}
 
-double TimerManager::GetStopTimeDistance() const { return Now() - _stopTime; }
+double TimerManager::GetStopTimeDistance() const {
+    return Now() - _stopTime;
+}
 
-bool TimerManager::StopIsToday() const { return _stopTime.SameDate(Now()); }
+bool TimerManager::StopIsToday() const {
+    return _stopTime.SameDate(Now());
+}
 
 void TimerManager::Initialize() {
     LoadTimer();
@@ -124,13 +132,13 @@ void TimerManager::LoadTimer() {
         }
     };
     for (const auto& [key, saved] : ReadSnapshot(prefs.RemainingTimer)) {
-        const float left = away < static_cast<double>(saved) ? static_cast<float>(static_cast<double>(saved) - away)
-                                                             : -1.0f;
+        const float left =
+            away < static_cast<double>(saved) ? static_cast<float>(static_cast<double>(saved) - away) : -1.0f;
         put(std::make_shared<RemainingTimer>(key, left));
     }
     for (const auto& [key, saved] : ReadSnapshot(prefs.CumulativeTimer)) {
-        const float counted = std::clamp(static_cast<float>(away + static_cast<double>(saved)), 0.0f,
-                                         kCumulativeCeiling);
+        const float counted =
+            std::clamp(static_cast<float>(away + static_cast<double>(saved)), 0.0f, kCumulativeCeiling);
         put(std::make_shared<CumulativeTimer>(key, counted));
     }
 }
@@ -162,18 +170,16 @@ void TimerManager::SaveTimer() {
     prefs.CumulativeTimer.Set(qf::DumpJson(cumulative));
 }
 
-void TimerManager::SaveIfAllowed() {
-    if (!savingStopped_) SaveTimer();
-}
-
 void TimerManager::Tick(float deltaTime) {
     // A snapshot of the list: a timer added or removed by its owner meanwhile takes effect from the next frame.
     const auto running = timers;
     for (const auto& timer : running) timer->UpdateTiming(deltaTime);
 }
 
-void TimerManager::OnUpdate() { Tick(qf::Time::delta()); }
+void TimerManager::OnUpdate() {
+    Tick(qf::Time::delta());
+}
 
 void TimerManager::OnFocusChanged(bool hasFocus) {
-    if (!hasFocus) SaveIfAllowed();
+    if (!hasFocus) SaveTimer();
 }

@@ -48,9 +48,6 @@ public:
     void LoadTimer();
     // Writes the snapshot: "StopTime" = now, "RemainingTimer" and "CumulativeTimer" = key -> seconds.
     void SaveTimer();
-    // From now on nothing is written for the rest of the run (used when the save has just been wiped and the
-    // application quits).
-    void StopSaving() { savingStopped_ = true; }
 
     // One frame: every timer advances by `deltaTime` game seconds, in the order the timers were added.
     void Tick(float deltaTime);
@@ -60,9 +57,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<TimerBase>>::const_iterator Find(const std::string& key) const;
-    void SaveIfAllowed();
 
     std::vector<std::shared_ptr<TimerBase>> timers;
     qf::LocalDateTime _stopTime = qf::LocalDateTime::BigBang();
-    bool savingStopped_ = false;
 };

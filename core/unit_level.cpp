@@ -22,7 +22,9 @@ std::shared_ptr<const UnitLevel> UnitLevel::Next() const {
     return Create(qf::CheckedAdd(Grade, 1), qf::CheckedAdd(Level, 1));
 }
 
-std::string UnitLevel::ToString() const { return std::to_string(Grade) + "," + std::to_string(Level); }
+std::string UnitLevel::ToString() const {
+    return std::to_string(Grade) + "," + std::to_string(Level);
+}
 
 std::shared_ptr<const UnitLevel> UnitLevel::FromString(const std::optional<std::string>& text) {
     if (!text || text->empty()) return Zero();

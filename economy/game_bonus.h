@@ -68,7 +68,7 @@ public:
     int32_t Position = 0;  // a GameBonusPosition value
     int32_t Weight = 0;
     int32_t Type = 0;
-    V Content{};           // the reward row
+    V Content{};  // the reward row
 
     BonusConfigItem<V> Clone() const { return *this; }
 };

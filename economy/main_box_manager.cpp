@@ -45,7 +45,9 @@ void MainBoxManager::Initialize() {
     for (auto& box : loaded) _mainBoxList.push_back(std::move(box));
 }
 
-std::string MainBoxManager::Id(const MainBoxData& box) { return "MainBox:" + box.Hash; }
+std::string MainBoxManager::Id(const MainBoxData& box) {
+    return "MainBox:" + box.Hash;
+}
 
 void MainBoxManager::ReadyToTiming(MainBoxData& box) {
     box.state = MainBoxState::Timing;

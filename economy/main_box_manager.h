@@ -17,7 +17,7 @@ class MainBoxManager : public SingletonBase<MainBoxManager>, public IInitialize 
 public:
     static constexpr std::string_view kTypeName = "MainBoxManager";
 
-    PrefInt MainBoxgrade{"MainBoxgrade", 0};  // points not yet given to a box
+    PrefInt MainBoxgrade{"MainBoxgrade", 0};      // points not yet given to a box
     PrefString MainBox{"MainBox", std::nullopt};  // the box list as JSON
 
     // Start-up: appends the stored boxes to the list. An unreadable stored list is set aside (no boxes).

@@ -13,6 +13,7 @@
 
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "engine/type_name.h"
 
 namespace qf {
 
@@ -97,7 +98,11 @@ namespace detail {
 template <class T>
 const ComponentType& ComponentTypeOf() {
     static const ComponentType type = [] {
-        ComponentType t{ReadableTypeName(typeid(T)), std::type_index(typeid(T))};
+        // The declared short name when the class has one, else its class name without namespaces.
+        std::string name;
+        if constexpr (HasTypeName<T>()) name = std::string(qf::TypeName<T>());
+        else name = ReadableTypeName(typeid(T));
+        ComponentType t{std::move(name), std::type_index(typeid(T))};
         if constexpr (IsCopyableComponent<T>()) {
             t.clone = [](const Component& c) -> std::shared_ptr<Component> {
                 return std::make_shared<T>(static_cast<const T&>(c));

@@ -65,6 +65,7 @@ void Teardown() {
     w.DestroyRoots(true);
     w.Compact();
     detail::RoutinesClear();
+    detail::ResourcesReset();
     RunHooks(FrameHook::Shutdown);
     st.finished = true;
     st.phase = FramePhase::Idle;

@@ -163,6 +163,7 @@ FramePhase CurrentPhase();
 
 // ---- input, views, app (their sources) ----
 void InputReset();
+void ResourcesReset();
 void ViewsReset();
 void AppReset();
 bool AppRunning();

@@ -16,6 +16,7 @@
 // - std::string takes a string or null (null reads as ""); std::optional<T> takes null (empty) or a T;
 // - std::vector<X> takes an array, records take objects, OrderedMap<X> and std::vector<std::pair<std::string, X>>
 //   take objects (rows in file order); null for any of these reads as empty / default;
+// - LocalDateTime takes its text "yyyy-MM-dd HH:mm:ss" (and is written so);
 // - a Json field takes any value as is;
 // - anything else throws JsonError naming the field: "field 'type': expected integer" (nested fields are written
 //   as a path: "field 'rows[2].type': ...").
@@ -35,6 +36,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/errors.h"
+#include "engine/wall_clock.h"
 
 namespace qf {
 
@@ -222,6 +224,9 @@ void ReadValue(const Json& j, T& out, const std::string& path) {
                 ThrowFieldError(path, "number out of range");
         }
         out = static_cast<T>(d);
+    } else if constexpr (std::is_same_v<T, LocalDateTime>) {
+        if (!j.is_string() || !LocalDateTime::TryParse(j.get_ref<const std::string&>(), out))
+            ThrowFieldError(path, "expected date text yyyy-MM-dd HH:mm:ss");
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_null()) out.clear();
         else if (j.is_string()) out = j.get<std::string>();
@@ -291,6 +296,8 @@ Json WriteValue(const T& value) {
         return FloatToJson(value);
     } else if constexpr (std::is_same_v<T, double>) {
         return DoubleToJson(value);
+    } else if constexpr (std::is_same_v<T, LocalDateTime>) {
+        return Json(value.ToText());
     } else if constexpr (std::is_same_v<T, std::string>) {
         return Json(value);
     } else if constexpr (IsOptional<T>::value) {

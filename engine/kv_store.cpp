@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <unordered_set>
 
 #include "engine/errors.h"
 #include "engine/log.h"
@@ -84,11 +83,6 @@ struct StatementUse {
 void BindKey(sqlite3_stmt* stmt, const std::string& key) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
-
-// Keys already reported as unreadable, per store, so a value read every frame is logged once.
-struct ReportedKeys {
-    std::unordered_set<std::string> keys;
-};
 
 }  // namespace
 
@@ -222,10 +216,7 @@ std::optional<SqliteKeyValueStore::Row> SqliteKeyValueStore::ReadRow(const std::
             break;
     }
     if (!readable) {
-        static std::mutex reportedMutex;
-        static ReportedKeys reported;
-        std::lock_guard lock(reportedMutex);
-        if (reported.keys.insert(path_ + '\n' + key).second)
+        if (reportedKeys_.insert(key).second)
             Log::Warning("key-value store: the entry '" + key + "' cannot be read and is treated as absent");
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "engine/random.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace qf {
@@ -63,6 +64,22 @@ float Random::Range(float min, float max) {
 }
 
 float Random::Value01() { return std::clamp(CurrentSource()->NextFloat01(), 0.0f, 1.0f); }
+
+Vector2 Random::InsideUnitCircle() {
+    // sqrt of a uniform radius spreads points evenly over the area.
+    float radius = std::sqrt(Value01());
+    float angle = Value01() * (2.0f * Mathf::PI);
+    return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+
+Vector3 Random::InsideUnitSphere() {
+    // A uniform height gives a uniform direction; the cube root of a uniform radius fills the volume evenly.
+    float z = Value01() * 2.0f - 1.0f;
+    float angle = Value01() * (2.0f * Mathf::PI);
+    float radius = std::cbrt(Value01());
+    float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {radius * ring * std::cos(angle), radius * ring * std::sin(angle), radius * z};
+}
 
 std::string Random::NewGuidText() {
     auto source = GuidSource();

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "engine/math.h"
+
 namespace qf {
 
 class RandomSource {
@@ -39,6 +41,10 @@ public:
     static float Range(float min, float max);
     // Uniform in [0, 1], both ends included. One draw.
     static float Value01();
+    // Uniform point in the unit disc: draws the radius, then the angle (two draws).
+    static Vector2 InsideUnitCircle();
+    // Uniform point in the unit ball: draws the height, the angle, then the radius (three draws).
+    static Vector3 InsideUnitSphere();
     // A random 8-4-4-4-12 lower-case hex identifier (version 4 layout). Drawn from a separate source seeded from the
     // system so that identifiers differ across runs and making one never shifts the game's own draws.
     static std::string NewGuidText();

@@ -153,6 +153,7 @@ void ResetWorld() {
     detail::InputReset();
     detail::ViewsReset();
     detail::AppReset();
+    detail::ResourcesReset();
     for (auto& [name, hook] : ResetHooks()) detail::Isolated(hook);
     detail::World::Get().ResetAll();
     detail::RoutinesClear();

@@ -210,8 +210,8 @@ namespace {
 [[noreturn]] void ThrowConversion(double v) {
     throw OverflowError("value " + FormatDouble(v) + " does not fit a 32-bit integer");
 }
-int32_t ToInt32Checked(float r, float original) {
-    if (!(r >= -2147483648.0f && r < 2147483648.0f)) ThrowConversion(original);
+int32_t ToInt32Checked(float r, float input) {
+    if (!(r >= -2147483648.0f && r < 2147483648.0f)) ThrowConversion(input);
     return static_cast<int32_t>(r);
 }
 }  // namespace
@@ -336,6 +336,35 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     }
 }
 
+std::vector<std::string> SplitBlankRuns(std::string_view text) {
+    std::vector<std::string> pieces;
+    size_t i = 0, n = text.size(), start = 0;
+    while (i < n) {
+        if (IsBlankChar(text[i])) {
+            pieces.emplace_back(text.substr(start, i - start));
+            while (i < n && IsBlankChar(text[i])) ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
+std::string FormatColorHex(float r, float g, float b) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (float c : {r, g, b}) {
+        // NaN counts as 0; the channel is clamped before scaling so the conversion cannot overflow.
+        float clamped = c >= 0.0f ? (c <= 1.0f ? c : 1.0f) : 0.0f;
+        int32_t v = RoundToInt(clamped * 255.0f);
+        out.push_back(hex[(v >> 4) & 0xF]);
+        out.push_back(hex[v & 0xF]);
+    }
+    return out;
+}
+
 bool IsBlankChar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string Trim(std::string_view text) {
@@ -371,16 +400,16 @@ namespace {
     throw FormatError(std::string(why) + " in format '" + std::string(format) + "'");
 }
 
-std::string ApplySpec(const FormatArg& arg, std::string_view spec, std::string_view format) {
-    if (spec.empty() || arg.kind == FormatArg::Kind::Text) return arg.text;
-    if (spec[0] != 'F' && spec[0] != 'f') BadFormat(format, "unsupported number format");
+std::string ApplyStyle(const FormatArg& arg, std::string_view style, std::string_view format) {
+    if (style.empty() || arg.kind == FormatArg::Kind::Text) return arg.text;
+    if (style[0] != 'F' && style[0] != 'f') BadFormat(format, "unsupported number format");
     int decimals = 2;
-    if (spec.size() > 1) {
-        if (spec.size() > 3) BadFormat(format, "unsupported number format");
+    if (style.size() > 1) {
+        if (style.size() > 3) BadFormat(format, "unsupported number format");
         decimals = 0;
-        for (size_t i = 1; i < spec.size(); ++i) {
-            if (spec[i] < '0' || spec[i] > '9') BadFormat(format, "unsupported number format");
-            decimals = decimals * 10 + (spec[i] - '0');
+        for (size_t i = 1; i < style.size(); ++i) {
+            if (style[i] < '0' || style[i] > '9') BadFormat(format, "unsupported number format");
+            decimals = decimals * 10 + (style[i] - '0');
         }
     }
     switch (arg.kind) {
@@ -430,16 +459,16 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, size_t co
             ++i;
         }
         if (i == digitsStart) BadFormat(format, "missing argument index");
-        std::string_view spec;
+        std::string_view style;
         if (i < n && format[i] == ':') {
-            size_t specStart = ++i;
+            size_t styleStart = ++i;
             while (i < n && format[i] != '}' && format[i] != '{') ++i;
-            spec = format.substr(specStart, i - specStart);
+            style = format.substr(styleStart, i - styleStart);
         }
         if (i >= n || format[i] != '}') BadFormat(format, "unclosed '{'");
         ++i;
         if (index >= count) BadFormat(format, "argument index out of range");
-        out += ApplySpec(args[index], spec, format);
+        out += ApplyStyle(args[index], style, format);
     }
     return out;
 }

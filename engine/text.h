@@ -30,6 +30,9 @@ std::string FormatFixed(double value, int decimals);
 // As FormatFixed, but starting from the value's 15-significant-digit decimal (for double-precision values).
 std::string FormatFixedDouble(double value, int decimals);
 
+// "RRGGBB" of a colour: each channel clamped to 0..1, times 255, rounded half to even, upper-case hex.
+std::string FormatColorHex(float r, float g, float b);
+
 // ---- checked conversions (OverflowError when the result does not fit, or the input is NaN or infinite) ----
 
 int32_t RoundToInt(float value);  // half to even: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -2.5 -> -2
@@ -60,6 +63,9 @@ bool TryParseDouble(std::string_view text, double& out);
 
 // Every piece between separators, empty ones included: "" -> [""], "a,,b" -> ["a", "", "b"], "a," -> ["a", ""].
 std::vector<std::string> Split(std::string_view text, char separator);
+// Pieces between runs of white space; a leading (trailing) blank gives an empty first (last) piece:
+// " a  b" -> ["", "a", "b"].
+std::vector<std::string> SplitBlankRuns(std::string_view text);
 // Removes the white space accepted by the integer parsers from both ends.
 std::string Trim(std::string_view text);
 bool StartsWith(std::string_view text, std::string_view prefix);
@@ -123,8 +129,9 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, size_t co
 
 }  // namespace detail
 
-// Positional format: "{0}", "{1}", "{0:F2}" (F0..F15 on numbers; on other values the text is used as is), "{{" and
-// "}}" for literal braces. An index without an argument, an unknown number format or a lone brace throws
+// Positional format: "{0}", "{1}", "{0:F2}" ("F" alone means two places; a float takes FormatFixed, a double
+// FormatFixedDouble, an integer gets zero places appended; on other values the text is used as is), "{{" and "}}"
+// for literal braces. An index without an argument, an unknown number format or a lone brace throws
 // FormatError.
 template <class... Args>
 std::string Format(std::string_view format, const Args&... args) {

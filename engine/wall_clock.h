@@ -58,6 +58,9 @@ struct LocalDateTime {
     static bool TryParse(std::string_view text, LocalDateTime& out);
 };
 
+// Prints as ToText() inside Format.
+inline std::string ToText(const LocalDateTime& t) { return t.ToText(); }
+
 class IWallClock {
 public:
     virtual ~IWallClock() = default;

@@ -53,8 +53,8 @@ TEST_F(ConfigTest, MissingObstacleFileIsLoggedOnceAndRememberedAsMissing) {
     EXPECT_EQ(config.GetObstacleData(row), nullptr);
     EXPECT_EQ(config.GetObstacleData(row), nullptr);
     EXPECT_EQ(log_->Count("关卡配置错误,无障碍信息"), 1u);
-    EXPECT_TRUE(log_->ContainsPart("读取错误. 文件路径:" +
-                                   qf::DataFolder::FullPath("Levels/LevelData/ObstacleData/7.json")));
+    EXPECT_TRUE(
+        log_->ContainsPart("读取错误. 文件路径:" + qf::DataFolder::FullPath("Levels/LevelData/ObstacleData/7.json")));
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 2u);  // the reader's line and the layout line, once
     ASSERT_EQ(config.obstacleData.count("7"), 1u);
     EXPECT_EQ(config.obstacleData.at("7"), nullptr);

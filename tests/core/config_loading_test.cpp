@@ -115,7 +115,7 @@ TEST_F(ConfigTest, ValuesOfTheWrongJsonTypeStopTheLoadNamingFileAndField) {
         {R"({"1": {"level": 1.0}})", "1.level"},         // a float literal is not an integer
         {R"({"1": {"lineID": 7}})", "1.lineID"},         // text given as a number
         {R"({"1": {"level": 4294967296}})", "1.level"},  // out of 32-bit range
-        {R"({"1": 5})", "'1'"},                           // a row that is not an object
+        {R"({"1": 5})", "'1'"},                          // a row that is not an object
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

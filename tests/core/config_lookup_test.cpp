@@ -5,6 +5,7 @@
 #include "config_test_support.h"
 #include "core/lookup_managers.h"
 #include "engine/errors.h"
+#include "engine/scene.h"
 
 namespace {
 
@@ -68,15 +69,15 @@ TEST_F(ConfigTest, EnemyScalingRoundsInSinglePrecisionHalfToEven) {
         int64_t expected;
     };
     const Case cases[] = {
-        {150, 11, 16},   // 16.5 -> 16
-        {50, 3, 2},      // 1.5 -> 2
-        {100, 7, 7},     //
-        {250, 1, 2},     // 2.5 -> 2
-        {350, 1, 4},     // 3.5 -> 4
-        {15, 190, 29},   // 0.15f x 190 is 28.500002 in single precision
-        {21, 150, 31},   // 0.21f x 150 is 31.499998
-        {0, 500, 0},     //
-        {-50, 3, -2},    // -1.5 -> -2
+        {150, 11, 16},  // 16.5 -> 16
+        {50, 3, 2},     // 1.5 -> 2
+        {100, 7, 7},    //
+        {250, 1, 2},    // 2.5 -> 2
+        {350, 1, 4},    // 3.5 -> 4
+        {15, 190, 29},  // 0.15f x 190 is 28.500002 in single precision
+        {21, 150, 31},  // 0.21f x 150 is 31.499998
+        {0, 500, 0},    //
+        {-50, 3, -2},   // -1.5 -> -2
     };
     ConfigData& config = Loaded();
     SetLevel(2);
@@ -142,9 +143,9 @@ TEST_F(ConfigTest, EnemyScalingWithTwoRowsOfThePersistedLevelIsAnError) {
 TEST_F(ConfigTest, InkCapacities) {
     ConfigData& config = Loaded();
     SetStage(2);
-    EXPECT_EQ(config.GetInkPoolCapacity(0), 150);   // the persisted stage
+    EXPECT_EQ(config.GetInkPoolCapacity(0), 150);  // the persisted stage
     EXPECT_EQ(config.GetInkPoolCapacity(-3), 150);
-    EXPECT_EQ(config.GetInkPoolCapacity(1), 120);   // stage 1 whatever is persisted
+    EXPECT_EQ(config.GetInkPoolCapacity(1), 120);  // stage 1 whatever is persisted
     EXPECT_THROW(config.GetInkPoolCapacity(3), qf::InvalidOperationError);
     SetLevel(3);
     EXPECT_EQ(config.GetInkPoolCapacityEnemy(0), 130);  // level 3 fights at enemy level 2
@@ -224,10 +225,7 @@ TEST_F(ConfigTest, RewardListsSkipUnknownKeysAndStartAfreshOnEveryWalk) {
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        {"99999,51001", {"51001"}},
-        {"51000,,51000", {"51000", "51000"}},
-        {"", {}},
-        {",", {}},
+        {"99999,51001", {"51001"}},  {"51000,,51000", {"51000", "51000"}}, {"", {}}, {",", {}},
         {"51002, 51003", {"51002"}},  // keys are compared verbatim
         {"51006", {"51006"}},
     };
@@ -238,6 +236,8 @@ TEST_F(ConfigTest, RewardListsSkipUnknownKeysAndStartAfreshOnEveryWalk) {
         EXPECT_EQ(Ids(rewards.ToList()), c.ids);  // the same sequence walked again
         EXPECT_EQ(Ids(RewardDataManager::Instance().GetRewards(c.text).ToList()), c.ids);
     }
+    EXPECT_EQ(RewardDataManager::Instance().object().name(), "RewardDataManager");
+    qf::ResetWorld();
 }
 
 TEST_F(ConfigTest, RewardListsReadTheTableWhenWalked) {
@@ -291,14 +291,14 @@ TEST_F(ConfigTest, MalformedDrawPoolsAreErrors) {
     };
     const Case cases[] = {
         {"51000,5", true},
-        {"51000,5,9", true},       // parts after the weight are ignored
+        {"51000,5,9", true},  // parts after the weight are ignored
         {"51000,5|51001,-2", true},
-        {"", false},               // one empty piece: no such reward key
-        {"51000", false},          // no weight
-        {"51000,x", false},        // weight not an integer
+        {"", false},         // one empty piece: no such reward key
+        {"51000", false},    // no weight
+        {"51000,x", false},  // weight not an integer
         {"51000,", false},
         {"nokey,5", false},
-        {"51000,5|", false},       // trailing empty piece
+        {"51000,5|", false},  // trailing empty piece
         {"51000,99999999999", false},
     };
     for (const Case& c : cases) {
@@ -323,13 +323,11 @@ TEST(StageRangeTest, BothEndsInclusiveAndTheUpperBoundReadOnlyWhenNeeded) {
         int expected;  // 1 true, 0 false, -1 error
     };
     const Case cases[] = {
-        {"3,5", 2, 0}, {"3,5", 3, 1}, {"3,5", 4, 1}, {"3,5", 5, 1}, {"3,5", 6, 0},
-        {"3", 2, 0},     // below the lower bound: the missing upper bound is not read
-        {"3", 3, -1},    // the upper bound is needed and missing
-        {"x,5", 4, -1},  // the lower bound is always read
-        {"3,y", 4, -1},
-        {"3,y", 1, 0},
-        {"", 1, -1},
+        {"3,5", 2, 0},  {"3,5", 3, 1}, {"3,5", 4, 1},
+        {"3,5", 5, 1},  {"3,5", 6, 0}, {"3", 2, 0},  // below the lower bound: the missing upper bound is not read
+        {"3", 3, -1},                                // the upper bound is needed and missing
+        {"x,5", 4, -1},                              // the lower bound is always read
+        {"3,y", 4, -1}, {"3,y", 1, 0}, {"", 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.range << " / " << c.stage);

@@ -2,13 +2,12 @@
 // Shared set-up for the configuration tests: the fixture data folder, a memory store, fresh singletons and the
 // game's item mapper.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "core/config_data.h"
 #include "core/item_mapper.h"
@@ -18,7 +17,9 @@
 #include "engine/log.h"
 #include "engine/random.h"
 
-inline std::string FixtureDataRoot() { return std::string(QF_TEST_FIXTURES) + "/data"; }
+inline std::string FixtureDataRoot() {
+    return std::string(QF_TEST_FIXTURES) + "/data";
+}
 
 // A writable copy of the fixture data folder, removed at scope end.
 class TempDataCopy {

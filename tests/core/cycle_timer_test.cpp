@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/cycle_timer_manager.h"
+#include "core/scene_data_holder.h"
+#include "engine/errors.h"
 #include "engine/json.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
@@ -33,8 +35,9 @@ protected:
 };
 
 TEST_F(CycleTimerTest, QueryCountsWholePeriodsFromAStoredTimer) {
-    store_->SetString("LocalTimeSaver",
-                      R"({"offer":{"key":"offer","startTime":"2024-05-10 12:00:00","cycle":100,"cycleSpan":1,"timing":30}})");
+    store_->SetString(
+        "LocalTimeSaver",
+        R"({"offer":{"key":"offer","startTime":"2024-05-10 12:00:00","cycle":100,"cycleSpan":1,"timing":30}})");
     clock_->Advance(250);
     auto& timers = CycleTimerManager::Instance();
     EXPECT_EQ(timers.GetCycleSpan("offer"), 3);
@@ -161,6 +164,17 @@ TEST_F(CycleTimerTest, SubSecondStartTimesSurviveARestart) {
     EXPECT_EQ(Restart().GetCycleSpan("t"), 0);
     clock_->Advance(0.5);
     EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan("t"), 1);
+}
+
+TEST(SceneDataHolderTest, EntriesLastUntilReplaced) {
+    SceneDataHolder::Data().clear();
+    EXPECT_EQ(SceneDataHolder::GetInt("Level", 1), 1);
+    EXPECT_THROW(SceneDataHolder::Get("Level"), qf::KeyNotFoundError);
+    SceneDataHolder::Put("Level", 7);
+    EXPECT_EQ(SceneDataHolder::GetInt("Level", 1), 7);
+    SceneDataHolder::Put("Level", std::string("seven"));
+    EXPECT_THROW(SceneDataHolder::GetInt("Level", 1), qf::InvalidCastError);
+    SceneDataHolder::Data().clear();
 }
 
 }  // namespace

@@ -85,6 +85,21 @@ TEST_F(SingletonTest, FirstComponentPlacedInASceneBecomesTheInstance) {
     EXPECT_TRUE(TestManager::Instance().object().survivesLoads());
 }
 
+TEST_F(SingletonTest, InstanceAskedForWhileASceneIsBuiltIsTheOneThatStays) {
+    // Creation callbacks are held back while a scene is built; the instance made there must still be the first.
+    TestManager* madeInBuilder = nullptr;
+    qf::Scenes::Register("WithDuplicate", [&] {
+        madeInBuilder = &TestManager::Instance();
+        qf::Object::Create("Holder").AddComponent<TestManager>();
+    });
+    qf::Scenes::LoadNow("WithDuplicate");
+    qf::Engine::Step(1.0 / 60);
+    ASSERT_TRUE(TestManager::instance.alive());
+    EXPECT_EQ(TestManager::instance.get(), madeInBuilder);
+    EXPECT_EQ(TestManager::Instance().object().name(), "TestManager");
+    EXPECT_EQ(qf::FindAll<TestManager>().size(), 1u);
+}
+
 TEST_F(SingletonTest, PlainSingletonIsMadeOnceOnFirstAccess) {
     PlainManager::ResetInstanceForTests();
     int before = PlainManager::constructed;

@@ -1,6 +1,7 @@
+#include "core/time_utils.h"
+
 #include <gtest/gtest.h>
 
-#include "core/time_utils.h"
 #include "engine/wall_clock.h"
 
 namespace {

@@ -1,6 +1,7 @@
+#include "core/unit_level.h"
+
 #include <gtest/gtest.h>
 
-#include "core/unit_level.h"
 #include "engine/errors.h"
 
 namespace {
@@ -12,7 +13,8 @@ TEST(UnitLevelTest, TextForms) {
         int32_t level;
     };
     const Case cases[] = {
-        {std::nullopt, 0, 0}, {"", 0, 0}, {"3", 3, 1}, {"2,5", 2, 5}, {"-1,7", -1, 7}, {"4,6,9", 4, 6}, {" 2 , 3", 2, 3},
+        {std::nullopt, 0, 0}, {"", 0, 0},      {"3", 3, 1},      {"2,5", 2, 5},
+        {"-1,7", -1, 7},      {"4,6,9", 4, 6}, {" 2 , 3", 2, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.value_or("<none>"));

@@ -21,8 +21,10 @@ struct Seen {
 class Recorder {
 public:
     Recorder() {
-        token_ = PlayerAssetsManager::Instance().AssetEvent.Add(
-            [this](const Currency& change, const std::string& reason) { seen.push_back({change, reason}); });
+        token_ =
+            PlayerAssetsManager::Instance().AssetEvent.Add([this](const Currency& change, const std::string& reason) {
+                seen.push_back({change, reason});
+            });
     }
     ~Recorder() { PlayerAssetsManager::Instance().AssetEvent.Remove(token_); }
     std::vector<Seen> seen;
@@ -138,8 +140,8 @@ TEST(CurrencyTest, InvertedAndMultiply) {
     EXPECT_EQ((Currency{kGold, 0}.Inverted()), (Currency{kGold, 0}));
     EXPECT_EQ((Currency{kGold, 40}.Inverted()), (Currency{kGold, -40}));
     EXPECT_EQ((Currency{kGold, 3000000000LL}.Multiply(3)), (Currency{kGold, 9000000000LL}));
-    EXPECT_THROW(Currency{kGold, std::numeric_limits<int64_t>::min()}.Inverted(), qf::OverflowError);
-    EXPECT_THROW(Currency{kGold, std::numeric_limits<int64_t>::max()}.Multiply(2), qf::OverflowError);
+    EXPECT_THROW((Currency{kGold, std::numeric_limits<int64_t>::min()}.Inverted()), qf::OverflowError);
+    EXPECT_THROW((Currency{kGold, std::numeric_limits<int64_t>::max()}.Multiply(2)), qf::OverflowError);
 }
 
 }  // namespace

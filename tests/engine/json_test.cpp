@@ -183,6 +183,25 @@ TEST(JsonMappingTest, ReadJsonKeepsWhatTheTextDoesNotName) {
     EXPECT_EQ(s.soliderID, "x");
 }
 
+struct Saver {
+    std::string key;
+    qf::LocalDateTime startTime;
+    template <class V>
+    void Describe(V& v) {
+        v("key", key);
+        v("startTime", startTime);
+    }
+};
+
+TEST(JsonMappingTest, DatesAreWrittenAsText) {
+    Saver s{"daily", qf::LocalDateTime::FromFields(2024, 5, 6, 7, 8, 9)};
+    std::string text = qf::DumpJson(qf::ToJson(s));
+    EXPECT_EQ(text, R"({"key":"daily","startTime":"2024-05-06 07:08:09"})");
+    EXPECT_EQ(qf::FromJson<Saver>(qf::ParseJson(text)).startTime, s.startTime);
+    EXPECT_THROW(qf::FromJson<Saver>(qf::ParseJson(R"({"startTime":"2024-05-06"})")), qf::JsonError);
+    EXPECT_THROW(qf::FromJson<Saver>(qf::ParseJson(R"({"startTime":0})")), qf::JsonError);
+}
+
 TEST(OrderedMapTest, KeepsInsertionOrderAndRejectsDuplicates) {
     qf::OrderedMap<std::string> m;
     m.Add("2", "b");

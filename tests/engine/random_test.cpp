@@ -87,6 +87,36 @@ TEST(RandomTest, IntegerRangeRejectsBiasedDraws) {
     EXPECT_TRUE(scripted->ints.empty());
 }
 
+TEST(RandomTest, UnitCircleAndSphereAreFilledEvenly) {
+    qf::ScopedRandomSeed seed(2024);
+    const int n = 20000;
+    int circleInner = 0, sphereInner = 0;
+    double sumX = 0, sumZ = 0;
+    for (int i = 0; i < n; ++i) {
+        qf::Vector2 c = qf::Random::InsideUnitCircle();
+        qf::Vector3 s = qf::Random::InsideUnitSphere();
+        ASSERT_LE(c.sqrMagnitude(), 1.0f + 1e-5f);
+        ASSERT_LE(s.x * s.x + s.y * s.y + s.z * s.z, 1.0f + 1e-5f);
+        circleInner += c.sqrMagnitude() <= 0.25f;
+        sphereInner += s.x * s.x + s.y * s.y + s.z * s.z <= 0.25f;
+        sumX += c.x;
+        sumZ += s.z;
+    }
+    // Half the radius holds a quarter of the disc's area and an eighth of the ball's volume.
+    EXPECT_NEAR(circleInner / double(n), 0.25, 0.015);
+    EXPECT_NEAR(sphereInner / double(n), 0.125, 0.012);
+    EXPECT_NEAR(sumX / n, 0.0, 0.02);
+    EXPECT_NEAR(sumZ / n, 0.0, 0.02);
+
+    auto scripted = std::make_shared<ScriptedSource>();
+    scripted->floats = {1.0f, 0.0f, 1.0f, 0.5f, 1.0f};
+    qf::ScopedRandomSource use(scripted);
+    EXPECT_EQ(qf::Random::InsideUnitCircle(), qf::Vector2(1.0f, 0.0f));  // radius first, then angle
+    qf::Vector3 top = qf::Random::InsideUnitSphere();
+    EXPECT_EQ(top.z, 1.0f);
+    EXPECT_TRUE(scripted->floats.empty());
+}
+
 TEST(RandomTest, GuidTextIsWellFormedAndLeavesTheGameSequenceAlone) {
     std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     std::set<std::string> seen;

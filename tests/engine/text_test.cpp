@@ -112,6 +112,12 @@ TEST(RoundingTest, RoundToIntTiesToEvenAndChecksRange) {
     EXPECT_THROW(qf::CeilToInt(3e9f), OverflowError);
 }
 
+TEST(FormatColorTest, ClampsScalesAndRoundsHalfToEven) {
+    EXPECT_EQ(qf::FormatColorHex(1.0f, 0.0f, 0.5f), "FF0080");  // 127.5 -> 128
+    EXPECT_EQ(qf::FormatColorHex(2.0f, -1.0f, std::nanf("")), "FF0000");
+    EXPECT_EQ(qf::FormatColorHex(0.1f, 0.2f, 0.3f), "1A334C");  // 0.3f * 255 is exactly 76.5 in float: 76
+}
+
 TEST(RoundingTest, CheckedIntegerArithmetic) {
     EXPECT_EQ(qf::CheckedToInt32(-3.9), -3);
     EXPECT_EQ(qf::CheckedToInt32(2147483647.9), 2147483647);
@@ -205,6 +211,10 @@ TEST(SplitTest, KeepsEmptyPieces) {
     EXPECT_EQ(qf::Split(",a,", ','), (V{"", "a", ""}));
     EXPECT_EQ(qf::Split(",", ','), (V{"", ""}));
     EXPECT_EQ(qf::Split("兑换|金币", '|'), (V{"兑换", "金币"}));
+
+    EXPECT_EQ(qf::SplitBlankRuns("gold  100"), (V{"gold", "100"}));
+    EXPECT_EQ(qf::SplitBlankRuns(" gold\t100 "), (V{"", "gold", "100", ""}));
+    EXPECT_EQ(qf::SplitBlankRuns(""), V{""});
 }
 
 TEST(StringHelpersTest, TrimCaseAndAffixes) {

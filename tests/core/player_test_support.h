@@ -1,0 +1,165 @@
+#pragma once
+// Shared set-up for the player-state tests: a memory store, a fake wall clock, the fixture data folder (or a copy
+// with some tables replaced), fresh singletons, and a recorder of the progress events.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config_data.h"
+#include "core/cycle_timer_manager.h"
+#include "core/event_bus.h"
+#include "core/event_dictionary.h"
+#include "core/gm.h"
+#include "core/hero_data_manager.h"
+#include "core/item_mapper.h"
+#include "core/prefs_data_manager.h"
+#include "core/quillfray_events.h"
+#include "core/scene_data_holder.h"
+#include "core/soldier_data_manager.h"
+#include "core/timer_manager.h"
+#include "economy/main_box_manager.h"
+#include "engine/data_folder.h"
+#include "engine/kv_store.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/wall_clock.h"
+
+namespace playertest {
+
+inline std::string FixtureDataRoot() {
+    return std::string(QF_TEST_FIXTURES) + "/data";
+}
+
+// A copy of the fixture data folder with some tables replaced; removed at scope end.
+class DataCopy {
+public:
+    DataCopy() {
+        static int counter = 0;
+        root_ = std::filesystem::temp_directory_path() /
+                ("qf_player_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(root_);
+        std::filesystem::copy(FixtureDataRoot(), root_, std::filesystem::copy_options::recursive);
+    }
+    ~DataCopy() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    DataCopy(const DataCopy&) = delete;
+    DataCopy& operator=(const DataCopy&) = delete;
+
+    std::string Root() const { return root_.string(); }
+    // Replaces the table file "Configs/<table>.json".
+    void Table(const std::string& table, const std::string& json) const {
+        std::ofstream out(root_ / std::filesystem::u8path("Configs/" + table + ".json"),
+                          std::ios::binary | std::ios::trunc);
+        out << json;
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+class PlayerTest : public ::testing::Test {
+protected:
+    PlayerTest()
+        : clock_(std::make_shared<qf::FakeWallClock>(qf::LocalDateTime::FromFields(2024, 6, 1, 10, 0, 0))),
+          scopedClock_(clock_) {}
+
+    void SetUp() override { UseData(FixtureDataRoot()); }
+    void TearDown() override { ResetAll(); }
+
+    // Loads the tables of `root` into fresh singletons.
+    void UseData(const std::string& root) {
+        ResetAll();
+        data_.reset();
+        data_ = std::make_unique<qf::ScopedDataFolder>(root);
+        ItemMapper::Init(std::make_shared<GameItemMapper>());
+        ConfigData::Instance().Initialize();
+        Listen();
+    }
+
+    static void ResetAll() {
+        qf::ResetWorld();
+        EventManager::ResetInstanceForTests();
+        ConfigData::ResetInstanceForTests();
+        PrefsDataManager::ResetInstanceForTests();
+        SoldierDataManager::ResetInstanceForTests();
+        HeroDataManager::ResetInstanceForTests();
+        CycleTimerManager::ResetInstance();
+        ItemMapper::Reset();
+        SceneDataHolder::Data().clear();
+        GM::Instance().Enabled = false;
+    }
+
+    // The start-up steps of the player state, as a new run performs them.
+    void StartRun() {
+        PrefsDataManager::Instance().Initialize();
+        TimerManager::Instance().Initialize();
+        MainBoxManager::Instance().Initialize();
+    }
+
+    // A killed process and a new run: scene objects and in-memory state are gone, the store stays.
+    void Restart() {
+        qf::ResetWorld();
+        CycleTimerManager::ResetInstance();
+        SceneDataHolder::Data().clear();
+        StartRun();
+    }
+
+    static std::string Text(const std::optional<std::string>& s) { return s.value_or("<null>"); }
+
+    // Records the progress events as short texts, in the order they are raised.
+    void Listen() {
+        auto& bus = EventManager::Instance();
+        auto on = [&](const EventDesc<>& desc, std::function<std::string(const EventArgs&)> text) {
+            bus.AddListener(
+                desc, EventManager::OnEventHandler::FromClosure(
+                          [this, text](const EventDesc<>&, const EventArgs& args) { events.push_back(text(args)); }));
+        };
+        using D = EventDictionary;
+        on(D::event_LevelUpdated,
+           [](const EventArgs& a) { return "LevelUpdated " + std::to_string(D::event_LevelUpdated.GetArg1(a)); });
+        on(D::event_StageUpdated,
+           [](const EventArgs& a) { return "StageUpdated " + std::to_string(D::event_StageUpdated.GetArg1(a)); });
+        on(D::士兵升级了, [](const EventArgs& a) {
+            return "士兵升级了 " + Text(D::士兵升级了.GetArg1(a)) + " " +
+                   std::to_string(static_cast<int>(D::士兵升级了.GetArg2(a)));
+        });
+        on(D::英雄碎片改变, [](const EventArgs& a) { return "英雄碎片改变 " + Text(D::英雄碎片改变.GetArg1(a)); });
+        on(D::有单位解锁了, [](const EventArgs& a) { return "有单位解锁了 " + Text(D::有单位解锁了.GetArg1(a)); });
+        on(D::上阵士兵改变了, [](const EventArgs&) { return std::string("上阵士兵改变了"); });
+        on(D::上阵英雄改变了, [](const EventArgs&) { return std::string("上阵英雄改变了"); });
+        on(D::消耗了物品, [](const EventArgs& a) {
+            return "消耗了物品 " + Text(D::消耗了物品.GetArg1(a)) + " " + std::to_string(D::消耗了物品.GetArg2(a)) +
+                   " " + Text(D::消耗了物品.GetArg3(a));
+        });
+        on(D::event_BreakThrough,
+           [](const EventArgs& a) { return "BreakThrough " + Text(D::event_BreakThrough.GetArg1(a)); });
+        on(QuillfrayEvents::event_ChangeMap, [](const EventArgs&) { return std::string("ChangeMap"); });
+    }
+
+    // The events recorded since the last call.
+    std::vector<std::string> TakeEvents() {
+        std::vector<std::string> taken;
+        taken.swap(events);
+        return taken;
+    }
+
+    PrefsDataManager& Prefs() { return PrefsDataManager::Instance(); }
+    SoldierDataManager& Soldiers() { return SoldierDataManager::Instance(); }
+    HeroDataManager& Heroes() { return HeroDataManager::Instance(); }
+    TimerManager& Timers() { return TimerManager::Instance(); }
+
+    qf::ScopedMemoryStore store_;
+    std::shared_ptr<qf::FakeWallClock> clock_;
+    qf::ScopedWallClock scopedClock_;
+    std::unique_ptr<qf::ScopedDataFolder> data_;
+    std::vector<std::string> events;
+};
+
+}  // namespace playertest
