@@ -12,7 +12,8 @@
 #include "core/item_mapper.h"
 #include "core/lookup_managers.h"
 #include "core/prefs_data_manager.h"
-#include "core/settings_assets.h"
+#include "core/game_config.h"
+#include "engine/resources.h"
 #include "core/soldier_data_manager.h"
 #include "economy/shop_manager.h"
 #include "engine/data_folder.h"
@@ -38,7 +39,7 @@ void FreshProcess() {
 
 void BM_StartUpToDemoMain(benchmark::State& state) {
     qf::ScopedDataFolder data(std::string(QF_TEST_FIXTURES) + "/data");
-    ScopedSettingsRoot assets(std::string(QF_SOURCE_DIR) + "/assets");
+    qf::Resources::SetRoot(std::string(QF_SOURCE_DIR) + "/assets");
     qf::ScopedLogCapture log;  // keeps the log lines off the terminal
     for (auto _ : state) {
         state.PauseTiming();

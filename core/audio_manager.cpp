@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/event_dictionary.h"
-#include "core/settings_assets.h"
+#include "core/game_config.h"
 #include "engine/log.h"
 #include "engine/object.h"
 
@@ -27,11 +27,16 @@ void AudioManager::Play(const qf::AudioClipRef& clip, bool loop) {
     source.Play();
 }
 
-void AudioManager::PlayMainSceneBgm() { Play(_mainScene, true); }
-void AudioManager::PlayBattleBgm() { Play(_battle, true); }
+void AudioManager::PlayMainSceneBgm() {
+    if (_config) Play(_config->mainSceneBGM, true);
+}
+
+void AudioManager::PlayBattleBgm() {
+    if (_config) Play(_config->battleBGM, true);
+}
 
 void AudioManager::PlayGameOverBgm(CharacterGroupDict winner) {
-    Play(winner == CharacterGroupDict::Player ? _win : _defeat, false);
+    if (_config) Play(winner == CharacterGroupDict::Player ? _config->winBGM : _config->defeatBGM, false);
 }
 
 void AudioManager::StopMusic() {
@@ -39,15 +44,9 @@ void AudioManager::StopMusic() {
 }
 
 void AudioManager::Initialize() {
-    _config = SettingsAssets::Load<AudioConfig>("Configs/AudioConfig");
-    if (_config) {
-        _mainScene = SettingsAssets::LoadClip(_config->mainSceneBGM);
-        _battle = SettingsAssets::LoadClip(_config->battleBGM);
-        _win = SettingsAssets::LoadClip(_config->winBGM);
-        _defeat = SettingsAssets::LoadClip(_config->defeatBGM);
-    } else {
-        qf::Log::Warning("Configs/AudioConfig missing: no music");
-    }
+    RegisterGameSettings();
+    _config = qf::Resources::Load<AudioConfig>("Configs/AudioConfig");
+    if (!_config) qf::Log::Warning("no settings asset at Configs/AudioConfig: the game plays no music");
     _audioController = qf::Ref<qf::AudioSource>(&object().AddComponent<qf::AudioSource>());
     _audioController.get()->Stop();
     qf::Log::Info("音效加载成功");

@@ -13,11 +13,13 @@
 #include "core/singleton_base.h"
 #include "engine/audio.h"
 #include "engine/audio_source.h"
+#include "engine/resources.h"
 
-// The music clips, as resource paths in the settings asset "Configs/AudioConfig".
-struct AudioConfig {
+// The four music clips: the settings asset "Configs/AudioConfig".
+class AudioConfig : public qf::Settings {
+public:
     static constexpr std::string_view kTypeName = "AudioConfig";
-    std::string mainSceneBGM, battleBGM, winBGM, defeatBGM;
+    qf::AudioClipRef mainSceneBGM, battleBGM, winBGM, defeatBGM;
 
     template <class V>
     void Describe(V& v) {
@@ -62,7 +64,6 @@ private:
     PrefBool _enableMusic{"AudioManager._enableMusic", true};
     PrefBool _enableAudio{"AudioManager._enableAudio", true};
     std::shared_ptr<const AudioConfig> _config;
-    qf::AudioClipRef _mainScene, _battle, _win, _defeat;
     qf::Ref<qf::AudioSource> _audioController;
     bool _subscribed = false;
 };

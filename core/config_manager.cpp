@@ -11,15 +11,17 @@ std::shared_ptr<const GameConfig> RequireGameConfig() {
 }  // namespace
 
 std::shared_ptr<const GameConfig> ConfigManager::GameConfig() {
-    return SettingsAssets::Load<::GameConfig>("Configs/GameConfig");
+    RegisterGameSettings();
+    return qf::Resources::Load<::GameConfig>("Configs/GameConfig");
 }
 
 std::shared_ptr<const MaterialConfig> ConfigManager::MaterialConfig() {
-    return SettingsAssets::Load<::MaterialConfig>("Configs/MaterialConfig");
+    RegisterGameSettings();
+    return qf::Resources::Load<::MaterialConfig>("Configs/MaterialConfig");
 }
 
 std::shared_ptr<const CharacterMappingAsset> ConfigManager::CharacterMapping() {
-    return RequireGameConfig()->characterMapping.Get();
+    return RequireGameConfig()->characterMapping;
 }
 
-std::shared_ptr<const AIConfig> ConfigManager::AiConfig() { return RequireGameConfig()->aiConfig.Get(); }
+std::shared_ptr<const AIConfig> ConfigManager::AiConfig() { return RequireGameConfig()->aiConfig; }

@@ -1,6 +1,6 @@
 #pragma once
-// Where the settings assets are reached. Nothing is cached: every access reads the asset again, so an edited asset
-// is seen at once. A path that holds no asset gives null.
+// Where the settings assets are reached: read through the resources at every access (assets never change at run
+// time, so the resources' cache is invisible). A path that holds no asset gives null.
 #include <memory>
 
 #include "core/game_config.h"
@@ -9,6 +9,7 @@ class ConfigManager {
 public:
     static std::shared_ptr<const ::GameConfig> GameConfig();          // "Configs/GameConfig"
     static std::shared_ptr<const ::MaterialConfig> MaterialConfig();  // "Configs/MaterialConfig"
+    // GameConfig's fields; MissingReferenceError when there is no GameConfig.
     static std::shared_ptr<const CharacterMappingAsset> CharacterMapping();
     static std::shared_ptr<const AIConfig> AiConfig();
 };

@@ -1,36 +1,28 @@
 #pragma once
 // The game's settings assets: side colours and materials, quality colours, currency icons, the AI settings and the
-// unit-template mapping. References between assets are resource paths ({"path": "Configs/GroupConfig"}), resolved
-// each time they are asked for.
+// unit-template mapping. Each is a resource {"type": NAME, "fields": {...}}; references to other assets are
+// {"$asset": path} fields, and the unit templates are template paths resolved when asked for (so they can be filled
+// in once the units exist).
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/currency_id.h"
 #include "core/job_quality_mapper.h"
-#include "core/settings_assets.h"
 #include "engine/math.h"
+#include "engine/resources.h"
 
-// A colour as the assets write it: {"r": 1, "g": 0.5, "b": 0, "a": 1}; a missing channel keeps 0 (alpha 1).
-struct ColorValue : qf::Color {
-    using qf::Color::Color;
-    template <class V>
-    void Describe(V& v) {
-        v("r", r);
-        v("g", g);
-        v("b", b);
-        v("a", a);
-    }
-};
+// Registers every settings class below with the resources (once per process).
+void RegisterGameSettings();
 
-// A sprite of a named atlas, looked up in the sprite atlases when shown.
+// A sprite of an atlas asset: {"atlas": {"$asset": "Atlases/Common"}, "sprite": "gold"}.
 struct SpriteRef {
-    std::string atlas;
+    std::shared_ptr<const qf::SpriteAtlas> atlas;
     std::string sprite;
-    bool empty() const { return sprite.empty(); }
+    // Null when unset or the atlas lacks the sprite.
+    const qf::Sprite* Get() const { return atlas && !sprite.empty() ? atlas->GetSprite(sprite) : nullptr; }
     template <class V>
     void Describe(V& v) {
         v("atlas", atlas);
@@ -38,23 +30,12 @@ struct SpriteRef {
     }
 };
 
-template <class T>
-struct AssetRef {
-    std::string path;
-    // Null when the path holds no asset.
-    std::shared_ptr<const T> Get() const { return path.empty() ? nullptr : SettingsAssets::Load<T>(path); }
-    template <class V>
-    void Describe(V& v) {
-        v("path", path);
-    }
-};
-
-class GroupConfig {
+class GroupConfig : public qf::Settings {
 public:
     static constexpr std::string_view kTypeName = "GroupConfig";
     struct ColorMapping {
         int32_t group = 0;  // not consulted: the list is indexed by side number
-        ColorValue color;
+        qf::Color color;
         template <class V>
         void Describe(V& v) {
             v("group", group);
@@ -68,12 +49,12 @@ public:
     }
 };
 
-class QualityConfig {
+class QualityConfig : public qf::Settings {
 public:
     static constexpr std::string_view kTypeName = "QualityConfig";
     struct QualityColor {
         Quality quality = Quality::Normal;
-        ColorValue color;
+        qf::Color color;
         template <class V>
         void Describe(V& v) {
             v("quality", quality);
@@ -91,7 +72,7 @@ public:
     }
 };
 
-class EconomyConfig {
+class EconomyConfig : public qf::Settings {
 public:
     static constexpr std::string_view kTypeName = "EconomyConfig";
     struct IconMap {
@@ -108,7 +89,7 @@ public:
     std::vector<IconMap> icons;
 
     // The first entry of the currency: its big icon when asked for and set, else its small icon; null when no entry.
-    const SpriteRef* GetIcon(CurrencyId id, bool big) const;
+    const qf::Sprite* GetIcon(CurrencyId id, bool big) const;
 
     template <class V>
     void Describe(V& v) {
@@ -117,7 +98,7 @@ public:
 };
 
 // Stand-in until the battle AI exists: which behaviour tree each battle mode gives its soldiers.
-class AIConfig {
+class AIConfig : public qf::Settings {
 public:
     static constexpr std::string_view kTypeName = "AIConfig";
     struct CombatAiModeItem {
@@ -136,7 +117,7 @@ public:
     }
 };
 
-class CharacterFactoryConfig {
+class CharacterFactoryConfig : public qf::Settings {
 public:
     static constexpr std::string_view kTypeName = "CharacterFactoryConfig";
     std::string navContainerPrefab;  // template path; not read
@@ -146,13 +127,13 @@ public:
     }
 };
 
-// The unit templates per unit kind and hero, as template resource paths.
-class CharacterMappingAsset {
+// The unit templates per unit kind and hero, as template paths.
+class CharacterMappingAsset : public qf::Settings {
 public:
     static constexpr std::string_view kTypeName = "CharacterMapping";
     struct Entry {
         std::string type;    // DrawItem or HeroItem value name
-        std::string prefab;  // template resource path
+        std::string prefab;  // template path
         template <class V>
         void Describe(V& v) {
             v("type", type);
@@ -168,14 +149,14 @@ public:
     }
 };
 
-class GameConfig {
+class GameConfig : public qf::Settings {
 public:
     static constexpr std::string_view kTypeName = "GameConfig";
-    AssetRef<CharacterMappingAsset> characterMapping;
-    AssetRef<EconomyConfig> economyConfig;
-    AssetRef<GroupConfig> groupConfig;
-    AssetRef<AIConfig> aiConfig;
-    AssetRef<QualityConfig> qualityConfig;
+    std::shared_ptr<const CharacterMappingAsset> characterMapping;
+    std::shared_ptr<const EconomyConfig> economyConfig;
+    std::shared_ptr<const GroupConfig> groupConfig;
+    std::shared_ptr<const AIConfig> aiConfig;
+    std::shared_ptr<const QualityConfig> qualityConfig;
     template <class V>
     void Describe(V& v) {
         v("characterMapping", characterMapping);
@@ -186,11 +167,11 @@ public:
     }
 };
 
-class MaterialConfig {
+class MaterialConfig : public qf::Settings {
 public:
     static constexpr std::string_view kTypeName = "MaterialConfig";
-    std::vector<std::string> groupMaterials;      // material resource paths by side number
-    std::vector<std::string> groupBaseMaterials;  // not read
+    std::vector<std::shared_ptr<const qf::Material>> groupMaterials;      // by side number
+    std::vector<std::shared_ptr<const qf::Material>> groupBaseMaterials;  // not read
     template <class V>
     void Describe(V& v) {
         v("groupMaterials", groupMaterials);

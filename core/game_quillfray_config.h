@@ -6,6 +6,6 @@ class GameQuillfrayConfig : public IQuillfrayConfig {
 public:
     // ArgumentError for a side outside the colour list.
     qf::Color GetColor(int group) override;
-    // None for a side outside the material list.
-    std::optional<std::string> GetMaterial(int group) override;
+    // Null for a side outside the material list.
+    std::shared_ptr<const qf::Material> GetMaterial(int group) override;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-const Sprite* JobTypeIcon::GetIcon(JobType jobType) {
+const qf::Sprite* JobTypeIcon::GetIcon(JobType jobType) {
     std::string name = "job_" + std::to_string(static_cast<int32_t>(jobType));
     return SpriteAtlasManager::Instance().GetSprite("Card", name);
 }

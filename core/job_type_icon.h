@@ -8,6 +8,6 @@
 class JobTypeIcon {
 public:
     // Null when the atlas or the sprite is missing.
-    static const Sprite* GetIcon(JobType jobType);
-    static const Sprite* GetIcon(int32_t jobType) { return GetIcon(static_cast<JobType>(jobType)); }
+    static const qf::Sprite* GetIcon(JobType jobType);
+    static const qf::Sprite* GetIcon(int32_t jobType) { return GetIcon(static_cast<JobType>(jobType)); }
 };

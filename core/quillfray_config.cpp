@@ -11,4 +11,4 @@ IQuillfrayConfig& Require(const std::shared_ptr<IQuillfrayConfig>& impl) {
 
 void QuillfrayConfig::Init(std::shared_ptr<IQuillfrayConfig> impl) { _impl = std::move(impl); }
 qf::Color QuillfrayConfig::GetColor(int group) { return Require(_impl).GetColor(group); }
-std::optional<std::string> QuillfrayConfig::GetMaterial(int group) { return Require(_impl).GetMaterial(group); }
+std::shared_ptr<const qf::Material> QuillfrayConfig::GetMaterial(int group) { return Require(_impl).GetMaterial(group); }

@@ -1,30 +1,20 @@
 #include "core/sprite_atlas_manager.h"
 
-#include "core/settings_assets.h"
+#include "core/game_config.h"
 #include "engine/errors.h"
 #include "engine/log.h"
 
-const Sprite* SpriteAtlas::GetSprite(std::string_view spriteName) const {
-    for (const Sprite& s : sprites)
-        if (s.name == spriteName) return &s;
-    return nullptr;
-}
-
 void SpriteAtlasManager::Initialize() {
-    auto mapping = SettingsAssets::Load<SpriteMapping>("SpriteMapping");
+    RegisterGameSettings();
+    auto mapping = qf::Resources::Load<SpriteMapping>("SpriteMapping");
     if (!mapping) throw qf::MissingReferenceError("no settings asset at SpriteMapping");
-    std::vector<AtlasRef> atlases;
     std::unordered_map<std::string, AtlasRef> byName;
-    for (const auto& ref : mapping->SpriteAtlas) {
-        auto loaded = ref.Get();
-        if (!loaded) throw qf::MissingReferenceError("SpriteMapping names a missing atlas: " + ref.path);
-        auto atlas = std::make_shared<::SpriteAtlas>(*loaded);
-        for (Sprite& s : atlas->sprites) s.atlas = atlas->name;
-        if (!byName.emplace(atlas->name, atlas).second)
-            throw qf::ConfigError("two sprite atlases are named " + atlas->name);
-        atlases.push_back(atlas);
+    for (const AtlasRef& atlas : mapping->SpriteAtlas) {
+        if (!atlas) throw qf::MissingReferenceError("SpriteMapping lists an empty atlas");
+        if (!byName.emplace(atlas->name(), atlas).second)
+            throw qf::ConfigError("two sprite atlases are named " + atlas->name());
     }
-    spriteAtlas = std::move(atlases);
+    spriteAtlas = mapping->SpriteAtlas;
     spriteAtlasData = std::move(byName);
     qf::Log::Info("图集资源加载成功");
 }
@@ -34,23 +24,23 @@ SpriteAtlasManager::AtlasRef SpriteAtlasManager::GetSpriteAtlas(std::string_view
     return it == spriteAtlasData.end() ? nullptr : it->second;
 }
 
-const Sprite* SpriteAtlasManager::GetSprite(std::string_view atlasName, std::string_view name) const {
+const qf::Sprite* SpriteAtlasManager::GetSprite(std::string_view atlasName, std::string_view name) const {
     AtlasRef atlas = GetSpriteAtlas(atlasName);
     return atlas ? atlas->GetSprite(name) : nullptr;
 }
 
-int SpriteAtlasManager::GetSprites(std::string_view atlasName, std::vector<const Sprite*>& sprites) const {
+int SpriteAtlasManager::GetSprites(std::string_view atlasName, std::vector<const qf::Sprite*>& sprites) const {
     AtlasRef atlas = GetSpriteAtlas(atlasName);
     if (!atlas) throw qf::KeyNotFoundError("no sprite atlas named " + std::string(atlasName));
     sprites.clear();
-    for (const Sprite& s : atlas->sprites) sprites.push_back(&s);
+    for (const qf::Sprite& s : atlas->sprites()) sprites.push_back(&s);
     return static_cast<int>(sprites.size());
 }
 
-int SpriteAtlasManager::GetSprites(std::vector<const Sprite*>& list) const {
+int SpriteAtlasManager::GetSprites(std::vector<const qf::Sprite*>& list) const {
     int count = 0;
     for (const AtlasRef& atlas : spriteAtlas)
-        for (const Sprite& s : atlas->sprites) {
+        for (const qf::Sprite& s : atlas->sprites()) {
             list.push_back(&s);
             ++count;
         }

@@ -29,13 +29,6 @@ uint16_t ReadU16(std::string_view b, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
-std::string StemOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = file.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
-}
-
 struct AudioState {
     std::unique_ptr<AudioBackend> backend;
     uint64_t generation = 0;
@@ -58,15 +51,21 @@ std::string VolumeText(float v) {
 
 // ---- clips ----
 
-AudioClipRef AudioClip::LoadWav(const std::string& path) {
+std::string ClipFilePath(const AudioClip& clip) {
+    const std::string& file = clip.file();
+    if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) return std::string();
+    return Resources::Root() + "/" + file;
+}
+
+WavInfo WavInfo::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw IOError("cannot open sound file '" + path + "'");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw IOError("cannot read sound file '" + path + "'");
-    return ParseWav(bytes, path);
+    return Parse(bytes, path);
 }
 
-AudioClipRef AudioClip::ParseWav(std::string_view b, const std::string& path) {
+WavInfo WavInfo::Parse(std::string_view b, const std::string& path) {
     auto fail = [&](const std::string& why) { return FormatError("sound file '" + path + "': " + why); };
     if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") throw fail("not a RIFF/WAVE file");
     bool haveFormat = false;
@@ -92,14 +91,12 @@ AudioClipRef AudioClip::ParseWav(std::string_view b, const std::string& path) {
             if (channels == 0 || rate == 0 || blockAlign == 0 || bits == 0 ||
                 blockAlign != channels * ((bits + 7u) / 8u))
                 throw fail("inconsistent format chunk");
-            auto clip = std::make_shared<AudioClip>();
-            clip->name = StemOf(path);
-            clip->path = path;
-            clip->sampleRate = static_cast<int32_t>(std::min<uint32_t>(rate, INT32_MAX));
-            clip->channels = channels;
-            clip->frames = static_cast<int64_t>(size / blockAlign);
-            clip->length = static_cast<float>(static_cast<double>(clip->frames) / static_cast<double>(rate));
-            return clip;
+            WavInfo info;
+            info.sampleRate = static_cast<int32_t>(std::min<uint32_t>(rate, INT32_MAX));
+            info.channels = channels;
+            info.frames = static_cast<int64_t>(size / blockAlign);
+            info.length = static_cast<float>(static_cast<double>(info.frames) / static_cast<double>(rate));
+            return info;
         }
         at = body + static_cast<size_t>(size) + (size & 1u);  // chunks are padded to even sizes
     }
@@ -136,9 +133,9 @@ void NullAudioBackend::Play(int voice, const AudioClip& clip, bool loop, float v
     v.playing = true;
     v.loop = loop;
     v.volume = Clamp01(volume);
-    v.remaining = clip.length;
-    v.clip = clip.name;
-    events_.push_back("play " + std::to_string(voice) + " " + clip.name + (loop ? " loop" : " once"));
+    v.remaining = clip.length();
+    v.clip = clip.name();
+    events_.push_back("play " + std::to_string(voice) + " " + clip.name() + (loop ? " loop" : " once"));
 }
 
 void NullAudioBackend::Stop(int voice) {
@@ -163,7 +160,7 @@ bool NullAudioBackend::IsPlaying(int voice) const {
 
 void NullAudioBackend::PlayEffect(const AudioClip& clip, float volume) {
     (void)volume;
-    events_.push_back("effect " + clip.name);
+    events_.push_back("effect " + clip.name());
 }
 
 void NullAudioBackend::SetMasterVolume(float volume) {

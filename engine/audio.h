@@ -8,24 +8,29 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources.h"
+
 namespace qf {
 
-// A sound file's description: where it lives and how long it plays. Samples are read by the backend that plays it.
-struct AudioClip {
-    std::string name;  // file name without folder and extension
-    std::string path;  // the file
+// The layout of a WAV file's samples, read from its header chunks.
+struct WavInfo {
     int32_t sampleRate = 0;
     int32_t channels = 0;
     int64_t frames = 0;  // samples per channel
     float length = 0;    // seconds
 
-    // Reads and checks a RIFF/WAVE file's header chunks. IOError when the file cannot be read, FormatError when it
-    // is not a PCM or float WAV file (every size is checked against the file).
-    static std::shared_ptr<const AudioClip> LoadWav(const std::string& path);
+    // IOError when the file cannot be read, FormatError when it is not a PCM or float WAV file (every size is
+    // checked against the file).
+    static WavInfo Read(const std::string& path);
     // The same check over bytes already in memory; `path` names the file in messages.
-    static std::shared_ptr<const AudioClip> ParseWav(std::string_view bytes, const std::string& path);
+    static WavInfo Parse(std::string_view bytes, const std::string& path);
 };
+
+// Clips are the resources' audio clip assets ({"type":"AudioClip","file":"Audio/x.wav","length":2}).
 using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+// The sound file of a clip: its "file" under the resources root. Empty when the file leaves the root.
+std::string ClipFilePath(const AudioClip& clip);
 
 // Where sound goes. Voices are numbered channels that music sources own; effects are played on any free channel.
 class AudioBackend {
@@ -46,7 +51,7 @@ public:
 
 // Plays nothing and records every request as a line of text, for tests and headless runs:
 // "play <voice> <clip> loop|once", "stop <voice>", "volume <voice> <v>", "effect <clip>", "master <v>".
-// A clip played once stops playing when Advance has moved its length past the start.
+// A clip played once stops playing when Advance has moved its declared length past the start.
 class NullAudioBackend : public AudioBackend {
 public:
     std::string_view Name() const override { return "null"; }

@@ -58,7 +58,7 @@ public:
         if (!chunk) return;
         Mix_Volume(voice, MixVolume(volume));
         if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0)
-            Log::Warning("audio: cannot play '" + clip.path + "': " + Mix_GetError());
+            Log::Warning("audio: cannot play '" + clip.path() + "': " + Mix_GetError());
     }
 
     void Stop(int voice) override {
@@ -84,14 +84,19 @@ private:
     bool Valid(int voice) const { return voice >= 0 && voice < kVoiceChannels && used_[static_cast<size_t>(voice)]; }
 
     Mix_Chunk* Chunk(const AudioClip& clip) {
-        auto it = chunks_.find(clip.path);
+        std::string path = ClipFilePath(clip);
+        if (path.empty()) {
+            Log::Warning("audio: clip '" + clip.path() + "' names no file under the resources root");
+            return nullptr;
+        }
+        auto it = chunks_.find(path);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) {
-            Log::Warning("audio: cannot load '" + clip.path + "': " + Mix_GetError());
+            Log::Warning("audio: cannot load '" + path + "': " + Mix_GetError());
             return nullptr;  // not cached, so a file that appears later is still played
         }
-        chunks_.emplace(clip.path, chunk);
+        chunks_.emplace(path, chunk);
         return chunk;
     }
 

@@ -8,7 +8,7 @@
 #include "core/event_dictionary.h"
 #include "core/game_vibrate_manager.h"
 #include "core/quillfray_events.h"
-#include "core/settings_assets.h"
+#include "startup_test_support.h"
 #include "engine/engine.h"
 #include "engine/haptics.h"
 #include "engine/kv_store.h"
@@ -42,7 +42,7 @@ protected:
     std::string Clip(AudioManager& audio) { return rec->ClipOf(audio.audioController().get()->voice()); }
     bool Playing(AudioManager& audio) { return audio.audioController().get()->isPlaying(); }
 
-    ScopedSettingsRoot assets_{std::string(QF_SOURCE_DIR) + "/assets"};
+    ScopedResourcesRoot assets_{ShippedAssets()};
     qf::ScopedMemoryStore store_;
     qf::ScopedLogCapture log_;
     qf::NullAudioBackend* rec = nullptr;
@@ -83,7 +83,7 @@ TEST_F(AudioManagerTest, WinAndDefeatPlayOnceThenSilence) {
         EXPECT_EQ(Clip(audio), c.clip);
         EXPECT_FALSE(rec->LoopOf(audio.audioController().get()->voice()));
         EXPECT_TRUE(Playing(audio));
-        float length = audio.audioController().get()->clip()->length;
+        float length = audio.audioController().get()->clip()->length();
         for (float t = 0; t < length + 0.5f; t += 1.0f / 60) qf::Engine::Step(1.0 / 60);
         EXPECT_FALSE(Playing(audio)) << c.clip;
     }

@@ -22,7 +22,7 @@
 #include "core/lookup_managers.h"
 #include "core/prefs_data_manager.h"
 #include "core/quillfray_config.h"
-#include "core/settings_assets.h"
+#include "startup_test_support.h"
 #include "core/soldier_data_manager.h"
 #include "economy/products.h"
 #include "economy/shop_manager.h"
@@ -124,7 +124,7 @@ protected:
     std::shared_ptr<qf::FakeWallClock> clock_;
     std::unique_ptr<qf::ScopedWallClock> scopedClock_;
     std::unique_ptr<qf::ScopedDataFolder> data_;
-    ScopedSettingsRoot assets_{std::string(QF_SOURCE_DIR) + "/assets"};
+    ScopedResourcesRoot assets_{ShippedAssets()};
     qf::ScopedMemoryStore store_;
     qf::ScopedLogCapture log_;
 };

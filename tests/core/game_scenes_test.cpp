@@ -15,7 +15,7 @@
 #include "core/item_mapper.h"
 #include "core/lookup_managers.h"
 #include "core/prefs_data_manager.h"
-#include "core/settings_assets.h"
+#include "startup_test_support.h"
 #include "core/soldier_data_manager.h"
 #include "economy/shop_manager.h"
 #include "engine/app.h"
@@ -49,7 +49,7 @@ protected:
         ShopManager::Instance().Clear();
     }
     qf::ScopedDataFolder data_{std::string(QF_TEST_FIXTURES) + "/data"};
-    ScopedSettingsRoot assets_{std::string(QF_SOURCE_DIR) + "/assets"};
+    ScopedResourcesRoot assets_{ShippedAssets()};
     qf::ScopedMemoryStore store_;
     qf::ScopedLogCapture log_;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/errors.h"
 #include "engine/haptics.h"
+#include "engine/resources.h"
 
 namespace {
 
@@ -53,11 +54,10 @@ std::string MakeWav(const WavShape& w) {
 }
 
 qf::AudioClipRef Clip(const std::string& name, float length) {
-    auto c = std::make_shared<qf::AudioClip>();
-    c->name = name;
-    c->path = "/nowhere/" + name + ".wav";
-    c->length = length;
-    return c;
+    auto asset = qf::Resources::FromText(R"({"type":"AudioClip","file":"Audio/)" + name + R"(.wav","length":)" +
+                                             std::to_string(length) + "}",
+                                         "Audio/" + name);
+    return std::dynamic_pointer_cast<const qf::AudioClip>(asset);
 }
 
 // Every test gets a fresh recording backend and an unmuted UI player.
@@ -81,12 +81,11 @@ TEST(AudioClipTest, ReadsLengthAndLayoutOfWellFormedFiles) {
     stereo.blockAlign = 4;
     stereo.dataBytes = 8000 * 4 / 2;  // half a second
     stereo.extraChunk = true;
-    auto clip = qf::AudioClip::ParseWav(MakeWav(stereo), "music/theme.wav");
-    EXPECT_EQ(clip->name, "theme");
-    EXPECT_EQ(clip->channels, 2);
-    EXPECT_EQ(clip->sampleRate, 8000);
-    EXPECT_EQ(clip->frames, 4000);
-    EXPECT_FLOAT_EQ(clip->length, 0.5f);
+    qf::WavInfo info = qf::WavInfo::Parse(MakeWav(stereo), "music/theme.wav");
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.sampleRate, 8000);
+    EXPECT_EQ(info.frames, 4000);
+    EXPECT_FLOAT_EQ(info.length, 0.5f);
 }
 
 TEST(AudioClipTest, RefusesMalformedFiles) {
@@ -119,16 +118,34 @@ TEST(AudioClipTest, RefusesMalformedFiles) {
         {"no channels", MakeWav(noChannels)},
         {"cut inside the format chunk", truncated},
     };
-    for (const Case& c : cases) EXPECT_THROW(qf::AudioClip::ParseWav(c.bytes, "x.wav"), qf::FormatError) << c.what;
-    EXPECT_THROW(qf::AudioClip::LoadWav("/no/such/file.wav"), qf::IOError);
+    for (const Case& c : cases) EXPECT_THROW(qf::WavInfo::Parse(c.bytes, "x.wav"), qf::FormatError) << c.what;
+    EXPECT_THROW(qf::WavInfo::Read("/no/such/file.wav"), qf::IOError);
 }
 
-TEST(AudioClipTest, ShippedMusicClipsAreReadable) {
+// The shipped clip assets declare the length of the file they name.
+TEST(AudioClipTest, ShippedMusicClipsMatchTheirFiles) {
+    qf::Resources::SetRoot(std::string(QF_SOURCE_DIR) + "/assets");
     for (const char* name : {"main_scene_bgm", "battle_bgm", "win_bgm", "defeat_bgm"}) {
-        auto clip = qf::AudioClip::LoadWav(std::string(QF_SOURCE_DIR) + "/assets/Audio/" + name + ".wav");
-        EXPECT_EQ(clip->name, name);
-        EXPECT_GT(clip->length, 0.5f);
+        auto clip = qf::Resources::Load<qf::AudioClip>(std::string("Audio/") + name);
+        ASSERT_NE(clip, nullptr) << name;
+        std::string file = qf::ClipFilePath(*clip);
+        ASSERT_FALSE(file.empty()) << name;
+        qf::WavInfo info = qf::WavInfo::Read(file);
+        EXPECT_FLOAT_EQ(clip->length(), info.length) << name;
+        EXPECT_GT(info.length, 0.5f);
     }
+}
+
+TEST(AudioClipTest, ClipFilesMustStayUnderTheResourcesRoot) {
+    qf::Resources::SetRoot("/srv/assets");
+    auto clip = [](const char* file) {
+        return std::dynamic_pointer_cast<const qf::AudioClip>(
+            qf::Resources::FromText(std::string(R"({"type":"AudioClip","file":")") + file + R"(","length":1})", "Audio/x"));
+    };
+    EXPECT_EQ(qf::ClipFilePath(*clip("Audio/x.wav")), "/srv/assets/Audio/x.wav");
+    EXPECT_EQ(qf::ClipFilePath(*clip("/etc/passwd")), "");
+    EXPECT_EQ(qf::ClipFilePath(*clip("../secret.wav")), "");
+    EXPECT_EQ(qf::ClipFilePath(*clip("")), "");
 }
 
 TEST_F(AudioTest, LoopingMusicKeepsPlayingAndOnceEndsAfterItsLength) {
@@ -216,7 +233,8 @@ TEST(SdlAudioBackendTest, PlaysAndStopsAShippedClip) {
     EXPECT_EQ(qf::Audio::Backend().Name(), "sdl");
     {
         qf::MusicSource source;
-        source.SetClip(qf::AudioClip::LoadWav(std::string(QF_SOURCE_DIR) + "/assets/Audio/battle_bgm.wav"));
+        qf::Resources::SetRoot(std::string(QF_SOURCE_DIR) + "/assets");
+        source.SetClip(qf::Resources::Load<qf::AudioClip>("Audio/battle_bgm"));
         source.SetLoop(true);
         source.Play();
         EXPECT_TRUE(source.IsPlaying());
