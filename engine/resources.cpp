@@ -9,6 +9,7 @@
 #include "engine/errors.h"
 #include "engine/internal.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/template.h"
 
 namespace qf {
@@ -26,6 +27,7 @@ struct AssetAccess {
     static std::shared_ptr<Material> MakeMaterial(const Json& j, const std::string& path);
     static std::shared_ptr<AudioClip> Clip(const Json& j, const std::string& path);
     static std::shared_ptr<Template> MakeTemplate(const Json& j, const std::string& path);
+    static std::shared_ptr<SceneAsset> MakeScene(const Json& j, const std::string& path);
 };
 
 namespace {
@@ -324,6 +326,33 @@ std::shared_ptr<Template> AssetAccess::MakeTemplate(const Json& j, const std::st
     return t;
 }
 
+std::shared_ptr<SceneAsset> AssetAccess::MakeScene(const Json& j, const std::string& path) {
+    CheckKeys(j, {"type", "executionOrder", "objects"}, path);
+    auto scene = std::make_shared<SceneAsset>();
+    Json order = j.value("executionOrder", Json::object());
+    if (!order.is_object()) Bad(path + ".executionOrder", "expected an object");
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        int32_t v = 0;
+        try {
+            detail::ReadValue(it.value(), v, path + ".executionOrder." + it.key());
+        } catch (const JsonError& e) {
+            Bad(path, e.what());
+        }
+        scene->order_.emplace_back(it.key(), v);
+    }
+    Json objects = j.value("objects", Json::array());
+    if (!objects.is_array()) Bad(path + ".objects", "expected array");
+    for (size_t i = 0; i < objects.size(); ++i) {
+        std::vector<TemplateReader::RefTarget> refs;
+        const std::string opath = path + ".objects[" + std::to_string(i) + "]";
+        ValidateObject(objects[i], opath, refs);
+        for (auto& r : refs)
+            if (!JsonFind(objects[i], r.target)) Bad(r.path, "no object at \"" + r.target + "\"");
+    }
+    scene->objects_ = std::move(objects);
+    return scene;
+}
+
 std::string Template::rootName() const { return root_.value("name", std::string("Object")); }
 
 // ======================= components registry =======================
@@ -433,6 +462,23 @@ Object& InstantiateTemplate(const Template& t, Object* parent, bool keepWorld, c
 }
 }  // namespace
 
+void RegisterSceneAsset(std::string name, std::string_view path) {
+    auto scene = Resources::Load<SceneAsset>(path);
+    if (!scene) throw KeyNotFoundError("no scene asset at " + std::string(path));
+    for (auto& [type, order] : scene->executionOrder()) ExecutionOrder::Set(type, order);
+    Scenes::Register(std::move(name), [scene] {
+        auto& w = detail::World::Get();
+        const Json& objects = scene->objects();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            // Each root keeps its own name; its $ref paths start at that root.
+            Object& o = detail::BuildTemplateTree(objects[i], scene->path() + ".objects[" + std::to_string(i) + "]",
+                                                  objects[i].value("name", std::string("Object")));
+            w.ComputeTreeFlags(o);
+            w.RunCreates(o);
+        }
+    });
+}
+
 Object& Instantiate(const Template& t, Object* parent, bool keepWorld) {
     return InstantiateTemplate(t, parent, keepWorld, nullptr, nullptr);
 }
@@ -466,6 +512,7 @@ std::shared_ptr<const Asset> Resources::FromText(std::string_view text, std::str
     std::string kind = j["type"].get<std::string>();
     std::shared_ptr<Asset> asset;
     if (kind == "Template") asset = AssetAccess::MakeTemplate(j, path);
+    else if (kind == "Scene") asset = AssetAccess::MakeScene(j, path);
     else if (kind == "SpriteAtlas") asset = AssetAccess::Atlas(j, path);
     else if (kind == "Material") asset = AssetAccess::MakeMaterial(j, path);
     else if (kind == "AudioClip") asset = AssetAccess::Clip(j, path);

@@ -66,6 +66,23 @@ private:
     Json root_;
 };
 
+// {"type":"Scene","executionOrder":{"BattleSystem":-300},"objects":[OBJ,...]}: a scene in the template format. The
+// execution-order entries are added to the project-wide table when the scene is registered.
+class SceneAsset : public Asset {
+public:
+    const Json& objects() const { return objects_; }
+    const std::vector<std::pair<std::string, int>>& executionOrder() const { return order_; }
+
+private:
+    friend struct AssetAccess;
+    Json objects_;
+    std::vector<std::pair<std::string, int>> order_;
+};
+
+// Registers scene `name` built from the Scene asset at `path` (loaded now: JsonError when it does not validate,
+// KeyNotFoundError when there is none).
+void RegisterSceneAsset(std::string name, std::string_view path);
+
 // A fresh copy of the template's tree; OnCreate/OnEnabled of its active objects run inside the call.
 Object& Instantiate(const Template& t, Object* parent = nullptr, bool keepWorld = false);
 Object& Instantiate(const Template& t, Vector3 position, Quaternion rotation, Object* parent = nullptr);

@@ -6,6 +6,8 @@
 //   world.Seconds(3);             // as many 0.02 s frames as make 3 s
 #include <cstdint>
 
+#include "engine/scene.h"  // ResetWorld, AddResetHook
+
 namespace qf {
 
 // Runs `count` frames of `dt` real seconds each.

@@ -186,6 +186,25 @@ TEST_F(ResourcesTest, TemplateInstantiateBuildsTheTreeAndResolvesReferences) {
     EXPECT_EQ(c.Get<UnitBrain>()->body.get(), c.Find("Model/Body"));
 }
 
+TEST_F(ResourcesTest, SceneAssetsBuildTheirRootsWithTheSceneLoadRules) {
+    qf::RegisterSceneAsset("Battle", "Scenes/Battle");
+    EXPECT_EQ(qf::ExecutionOrder::Get("Weapon"), -50);
+    qf::Scenes::LoadNow("Battle");
+    EXPECT_TRUE(log->Contains(qf::LogLevel::Info, "scene loaded: Battle"));
+    qf::Object* camera = qf::Object::FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->name(), "Main Camera");
+    qf::Object* armory = qf::Object::FindNamed("Armory");
+    ASSERT_NE(armory, nullptr);
+    auto* brain = armory->Get<UnitBrain>();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_TRUE(brain->sawWeapon);
+    EXPECT_EQ(brain->weapon.get(), armory->Find("Rack")->Get<Weapon>());
+    EXPECT_THROW(qf::RegisterSceneAsset("None", "Scenes/None"), qf::KeyNotFoundError);
+    qf::Scenes::Unregister("Battle");
+    qf::ExecutionOrder::Clear();
+}
+
 TEST_F(ResourcesTest, MalformedAssetsAreLoadErrorsNamingTheFault) {
     struct Case {
         const char* text;
@@ -210,6 +229,9 @@ TEST_F(ResourcesTest, MalformedAssetsAreLoadErrorsNamingTheFault) {
         {"{\"type\": \"Template\", \"root\": {\"layer\": 40}}", "expected a layer 0..31"},
         {"{\"type\": \"GameConfig\", \"fields\": {\"startGold\": \"5\"}}", "expected integer"},
         {"{\"type\": \"Template\", \"type\": \"Material\"}", "Broken"},
+        {"{\"type\": \"Scene\", \"objects\": [{\"components\": [{\"type\": \"Ghost\"}]}]}",
+         "unknown component type \"Ghost\""},
+        {"{\"type\": \"Scene\", \"executionOrder\": {\"A\": 1.5}}", "expected integer"},
     };
     for (auto& c : cases) {
         try {
