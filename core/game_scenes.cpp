@@ -5,20 +5,14 @@
 #include "ads/ad_manager.h"
 #include "core/game_initialize_component.h"
 #include "core/game_load.h"
-#include "engine/object.h"
-#include "engine/scene.h"
 #include "engine/scene_loader.h"
+#include "engine/template.h"
 
 void RegisterGameScenes() {
-    qf::ExecutionOrder::Set("AdManager", -100);  // the facade registers before anything asks for it
-    qf::Scenes::Register(std::string(kLoadingScene), [] {
-        qf::Object& loader = qf::Object::Create("GameLoad");
-        loader.AddComponent<qf::SceneLoader>().sceneName = std::string(kMainScene);
-        loader.AddComponent<GameLoad>();
-    });
-    qf::Scenes::Register(std::string(kMainScene), [] {
-        // The facade's object comes first: the start-up component relies on it existing when it is created.
-        qf::Object::Create("AdManager").AddComponent<AdManager>();
-        qf::Object::Create("GameInitialize").AddComponent<GameInitializeComponent>();
-    });
+    qf::Components::Register<qf::SceneLoader>("SceneLoader");
+    qf::Components::Register<GameLoad>("GameLoad");
+    qf::Components::Register<AdManager>("AdManager");
+    qf::Components::Register<GameInitializeComponent>("GameInitializeComponent");
+    qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
+    qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The game's two scenes: the loading scene "GameLoad" (first scene of a run) and the main scene "DemoMain".
+// The game's two scenes, described as scene assets: the loading scene "GameLoad" ("Scenes/GameLoad", the first scene
+// of a run: GameLoad with a scene loader set to the main scene) and the main scene "DemoMain" ("Scenes/DemoMain": the
+// ad facade's object and, after it, the start-up component).
 #include <string_view>
 
 inline constexpr std::string_view kLoadingScene = "GameLoad";
 inline constexpr std::string_view kMainScene = "DemoMain";
 
-// Registers both scenes with the engine (again after a world reset). The loading scene holds GameLoad with a scene
-// loader pointed at the main scene; the main scene holds the ad facade and, created after it, the start-up component.
+// Registers the component classes the scenes name and both scenes with the engine (again after a world reset). The
+// resources root must be set first; a missing or invalid scene asset throws.
 void RegisterGameScenes();

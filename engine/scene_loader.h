@@ -15,6 +15,11 @@ public:
 
     // Requests the load; it is carried out at the end of the current frame. ArgumentError when no scene is set.
     std::shared_ptr<SceneLoad> LoadSceneAsync();
+
+    template <class V>
+    void Describe(V& v) {
+        v("sceneName", sceneName);
+    }
 };
 
 }  // namespace qf
