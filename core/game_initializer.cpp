@@ -89,6 +89,11 @@ bool GameInitializer::SkipAdInterceptor::SkipAd(const std::string& position) {
     return true;
 }
 
+std::optional<std::string> GameInitializer::StartupFailureLine() {
+    if (_failure.empty()) return std::nullopt;
+    return std::string("[") + qf::LogLevelWord(qf::LogLevel::Error) + "] " + _failure;
+}
+
 void GameInitializer::SetStepObserver(std::function<void(std::string_view)> observer) {
     Observer() = std::move(observer);
 }

@@ -5,6 +5,7 @@
 // a start-up that failed part way is not retried. A failure is remembered and logged as
 // "start-up failed at <step>: <exception text>" before the exception travels on to the engine.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ public:
     // The failure text of this run's start-up ("start-up failed at <step>: <Type>: <message>"), empty when the
     // start-up has not failed. The executable checks it after the first frame.
     static const std::string& StartupFailure() { return _failure; }
+    // The failure as the log file shows it ("[error] start-up failed at ..."), none when the start-up has not
+    // failed. The start-up runs when the main scene is created, so the executable asks after every frame until
+    // Loaded() is true.
+    static std::optional<std::string> StartupFailureLine();
 
     // Called with each step's name just before the step runs ("CombatDataManager.Initialize", ...), in order.
     static void SetStepObserver(std::function<void(std::string_view step)> observer);

@@ -154,6 +154,7 @@ TEST_F(GameInitializerTest, InitialisesTheTwelveSingletonsInOrderAndLogsOnlyThei
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u);
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Warning), 0u);
     EXPECT_TRUE(GameInitializer::StartupFailure().empty());
+    EXPECT_EQ(GameInitializer::StartupFailureLine(), std::nullopt);
     EXPECT_EQ(store_->GetInt("SoldierUnlockPercentage_" + ItemMapper::GetItemId(DrawItem::Infantry), 0), 1);
 }
 
@@ -213,6 +214,7 @@ TEST_F(GameInitializerTest, AMissingTableStopsAtTheThirdSingletonAndRecordsTheSt
     const std::string& failure = GameInitializer::StartupFailure();
     EXPECT_EQ(failure.rfind("start-up failed at ConfigData.Initialize: ", 0), 0u) << failure;
     EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, failure));
+    EXPECT_EQ(GameInitializer::StartupFailureLine(), "[error] " + failure);
     EXPECT_TRUE(Facade().Interceptors().empty());
     EXPECT_EQ(ShopManager::Instance().GetPlacement(Products::金币广告激励), std::nullopt);
 
