@@ -11,6 +11,7 @@
 #include "core/config_data.h"
 #include "core/cycle_timer_manager.h"
 #include "core/game_initializer.h"
+#include "core/game_load.h"
 #include "core/hero_data_manager.h"
 #include "core/item_mapper.h"
 #include "core/lookup_managers.h"
@@ -23,6 +24,7 @@
 #include "engine/engine.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
+#include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 
@@ -92,6 +94,25 @@ TEST_F(GameScenesTest, LoadingSceneMovesToTheMainSceneAfterThreeSecondsAndStarts
     EXPECT_EQ(AdManager::GetInstance(), facade);
     EXPECT_EQ(log_->Count("数据加载成功"), 1u);
     EXPECT_EQ(facade->Interceptors().size(), 1u);
+}
+
+TEST_F(GameScenesTest, AFailedStartUpInTheMainSceneLeavesItsLineForTheExecutable) {
+    qf::ScopedDataFolder broken(std::string(QF_TEST_FIXTURES) + "/no-such-data");
+    RegisterGameScenes();
+    qf::Scenes::LoadNow(kMainScene);
+    qf::Engine::Step(1.0 / 60);
+    auto line = GameInitializer::StartupFailureLine();
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->rfind("[error] start-up failed at ConfigData.Initialize: ", 0), 0u) << *line;
+    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, GameInitializer::StartupFailure()));
+    EXPECT_FALSE(log_->Contains("音效加载成功"));
+}
+
+TEST_F(GameScenesTest, GameLoadWithoutASceneLoaderReportsItAndStays) {
+    qf::Object::Create("Loader").AddComponent<GameLoad>();
+    for (int frame = 0; frame < 4 * 60; ++frame) qf::Engine::Step(1.0 / 60);
+    EXPECT_TRUE(log_->ContainsPart("GameLoad needs a SceneLoader on its object"));
+    EXPECT_EQ(qf::Scenes::activeName(), "");
 }
 
 }  // namespace
