@@ -6,7 +6,9 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 
-AdManager* AdManager::GetInstance() { return _instance.alive() ? _instance.get() : nullptr; }
+AdManager* AdManager::GetInstance() {
+    return _instance.alive() ? _instance.get() : nullptr;
+}
 
 void AdManager::OnCreate() {
     if (_instance.alive() && _instance.get() != this) {

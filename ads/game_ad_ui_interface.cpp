@@ -13,4 +13,6 @@ void GameAdUiInterface::HideAdLoading() {
     _popupShown = false;
 }
 
-void GameAdUiInterface::AdNotLoaded() { qf::Views::Show("Tips", kNotLoadedTip); }
+void GameAdUiInterface::AdNotLoaded() {
+    qf::Views::Show("Tips", kNotLoadedTip);
+}

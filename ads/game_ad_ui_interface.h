@@ -1,5 +1,6 @@
 #pragma once
-// The game's ad UI: the popup "广告加载状态" while an ad loads, and the tip "广告还没加载，请稍后重试" when none is ready.
+// The game's ad UI: the popup "广告加载状态" while an ad loads, and the tip "广告还没加载，请稍后重试" when none is
+// ready.
 #include <string_view>
 
 #include "ads/ad_ui_interface.h"

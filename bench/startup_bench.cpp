@@ -6,20 +6,20 @@
 
 #include "core/config_data.h"
 #include "core/cycle_timer_manager.h"
+#include "core/game_config.h"
 #include "core/game_initializer.h"
 #include "core/game_scenes.h"
 #include "core/hero_data_manager.h"
 #include "core/item_mapper.h"
 #include "core/lookup_managers.h"
 #include "core/prefs_data_manager.h"
-#include "core/game_config.h"
-#include "engine/resources.h"
 #include "core/soldier_data_manager.h"
 #include "economy/shop_manager.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 
 namespace {

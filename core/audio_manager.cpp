@@ -9,14 +9,18 @@
 
 void AudioManager::OpenMusic(bool value) {
     _enableMusic.Set(value);
-    if (value) PlayMainSceneBgm();
-    else StopMusic();
+    if (value)
+        PlayMainSceneBgm();
+    else
+        StopMusic();
 }
 
 void AudioManager::OpenAudio(bool value) {
     _enableAudio.Set(value);
-    if (value) qf::UiSoundPlayer::UnmuteAll();
-    else qf::UiSoundPlayer::MuteAll();
+    if (value)
+        qf::UiSoundPlayer::UnmuteAll();
+    else
+        qf::UiSoundPlayer::MuteAll();
 }
 
 void AudioManager::Play(const qf::AudioClipRef& clip, bool loop) {
@@ -76,8 +80,10 @@ void AudioManager::OnDestroyed() {
 }
 
 void AudioManager::OnMusicEvent(const EventDesc<>& eventDesc, const EventArgs& data) {
-    if (&eventDesc == &EventDictionary::event_MainSceneStart) PlayMainSceneBgm();
-    else if (&eventDesc == &EventDictionary::event_GameSceneStart) PlayBattleBgm();
+    if (&eventDesc == &EventDictionary::event_MainSceneStart)
+        PlayMainSceneBgm();
+    else if (&eventDesc == &EventDictionary::event_GameSceneStart)
+        PlayBattleBgm();
     else if (&eventDesc == &EventDictionary::event_BattleOver)
         PlayGameOverBgm(EventDictionary::event_BattleOver.GetArg1(data));
 }

@@ -24,4 +24,6 @@ std::shared_ptr<const CharacterMappingAsset> ConfigManager::CharacterMapping() {
     return RequireGameConfig()->characterMapping;
 }
 
-std::shared_ptr<const AIConfig> ConfigManager::AiConfig() { return RequireGameConfig()->aiConfig; }
+std::shared_ptr<const AIConfig> ConfigManager::AiConfig() {
+    return RequireGameConfig()->aiConfig;
+}

@@ -4,14 +4,18 @@
 
 #include "engine/log.h"
 
-void EffectManager::Initialize() { qf::Log::Info("特效管理器初始化成功"); }
+void EffectManager::Initialize() {
+    qf::Log::Info("特效管理器初始化成功");
+}
 
 void EffectManager::OnStart() {
     for (const TemplateRef& prefab : qf::Resources::LoadAll<qf::Template>(path)) {
         std::string name = prefab->rootName();
         auto it = std::find_if(effects.begin(), effects.end(), [&](const Entry& e) { return e.name == name; });
-        if (it != effects.end()) it->prefab = prefab;
-        else effects.push_back({std::move(name), prefab});
+        if (it != effects.end())
+            it->prefab = prefab;
+        else
+            effects.push_back({std::move(name), prefab});
     }
 }
 

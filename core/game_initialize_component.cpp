@@ -8,7 +8,9 @@
 #include "engine/errors.h"
 #include "engine/object.h"
 
-void GameInitializeComponent::OnCreate() { GameInitializer::Initialize(); }
+void GameInitializeComponent::OnCreate() {
+    GameInitializer::Initialize();
+}
 
 void GameInitializeComponent::OnStart() {
     AdManager* ads = AdManager::GetInstance();

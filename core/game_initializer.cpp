@@ -14,12 +14,12 @@
 #include "core/game_quillfray_config.h"
 #include "core/initialize.h"
 #include "core/item_mapper.h"
-#include "economy/main_box_manager.h"
 #include "core/prefs_data_manager.h"
 #include "core/quillfray_config.h"
 #include "core/sprite_atlas_manager.h"
 #include "core/timer_manager.h"
 #include "economy/bonus_adjust.h"
+#include "economy/main_box_manager.h"
 #include "economy/offline_manager.h"
 #include "economy/products.h"
 #include "economy/shop_manager.h"
@@ -48,7 +48,9 @@ auto Step(std::string_view name, F&& body, std::string& failure) -> decltype(bod
     }
 }
 
-int32_t Setting(ComprehensiveConfigData::Id id) { return ConfigData::Instance().GetCommonConfig(id).value; }
+int32_t Setting(ComprehensiveConfigData::Id id) {
+    return ConfigData::Instance().GetCommonConfig(id).value;
+}
 
 struct Singleton {
     std::string_view name;
@@ -109,89 +111,112 @@ void GameInitializer::Initialize() {
     std::string& failure = _failure;
     using Id = ComprehensiveConfigData::Id;
 
-    Step("ItemMapper.Init", [] { ItemMapper::Init(std::make_shared<GameItemMapper>()); }, failure);
-    Step("QuillfrayConfig.Init", [] { QuillfrayConfig::Init(std::make_shared<GameQuillfrayConfig>()); }, failure);
+    Step(
+        "ItemMapper.Init", [] { ItemMapper::Init(std::make_shared<GameItemMapper>()); }, failure);
+    Step(
+        "QuillfrayConfig.Init", [] { QuillfrayConfig::Init(std::make_shared<GameQuillfrayConfig>()); }, failure);
 
     // Fetch all twelve first (creating those that do not exist yet), then initialise them in the same order.
     std::array<IInitialize*, 12> initializers{};
     for (size_t i = 0; i < kSingletons.size(); ++i) {
         std::string step = std::string(kSingletons[i].name) + ".Instance";
-        initializers[i] = Step(step, [&]() -> IInitialize* { return &kSingletons[i].fetch(); }, failure);
+        initializers[i] = Step(
+            step, [&]() -> IInitialize* { return &kSingletons[i].fetch(); }, failure);
     }
     for (size_t i = 0; i < kSingletons.size(); ++i) {
         std::string step = std::string(kSingletons[i].name) + ".Initialize";
-        Step(step, [&] { initializers[i]->Initialize(); }, failure);
+        Step(
+            step, [&] { initializers[i]->Initialize(); }, failure);
     }
 
-    Step("AdManager.RegisterInterceptor",
-         [] { Facade().RegisterInterceptor(std::make_shared<GameInitializer::SkipAdInterceptor>()); }, failure);
+    Step(
+        "AdManager.RegisterInterceptor",
+        [] { Facade().RegisterInterceptor(std::make_shared<GameInitializer::SkipAdInterceptor>()); }, failure);
 
     ShopManager& shop = ShopManager::Instance();
-    Step("ShopManager.RegisterAd", [&] {
-        shop.RegisterAd({
-            {Products::金币广告激励, "1"},
-            {Products::结算胜利翻倍, "2"},
-            {Products::结算失败翻倍, "3"},
-            {Products::UpgradeAttack, "4"},
-            {Products::UpgradeDefense, "5"},
-            {Products::UpgradeInk, "6"},
-            {Products::宝箱加速, "7"},
-            {Products::普通英雄抽奖, "8"},
-            {Products::高级英雄抽奖, "9"},
-            {Products::普通士兵抽奖, "10"},
-            {Products::高级士兵抽奖, "11"},
-            {Products::精选看广告获得, "12"},
-            {Products::挂机双倍领取, "13"},
-            {Products::看广告兑换金币, "14"},
-            {Products::溢出提示开启宝箱, "15"},
-            {Products::突破加速, "16"},
-        });
-    }, failure);
-    Step("ShopManager.RegisterCdTime", [&] {
-        shop.RegisterCdTime({
-            {Products::金币广告激励, Setting(Id::激励广告CD)},
-            {Products::宝箱加速, 0},
-            {Products::普通英雄抽奖, Setting(Id::商店普通抽取广告冷却时间)},
-            {Products::高级英雄抽奖, Setting(Id::商店高级抽取广告冷却时间)},
-            {Products::普通士兵抽奖, Setting(Id::商店普通抽取广告冷却时间)},
-            {Products::高级士兵抽奖, Setting(Id::商店高级抽取广告冷却时间)},
-        });
-    }, failure);
-    Step("ShopManager.RegisterCdDecreaseTime", [&] {
-        shop.RegisterCdDecreaseTime({
-            {Products::高级英雄抽奖, Setting(Id::商店高级抽取广告单次加速时间)},
-            {Products::高级士兵抽奖, Setting(Id::商店高级抽取广告单次加速时间)},
-        });
-    }, failure);
-    Step("ShopManager.RegisterLimit", [&] {
-        shop.RegisterLimit({
-            {Products::金币广告激励, Setting(Id::每日激励广告次数)},
-            {Products::普通英雄抽奖, Setting(Id::商店普通抽取每日免费抽取次数)},
-            {Products::普通士兵抽奖, Setting(Id::商店普通抽取每日免费抽取次数)},
-        });
-    }, failure);
+    Step(
+        "ShopManager.RegisterAd",
+        [&] {
+            shop.RegisterAd({
+                {Products::金币广告激励, "1"},
+                {Products::结算胜利翻倍, "2"},
+                {Products::结算失败翻倍, "3"},
+                {Products::UpgradeAttack, "4"},
+                {Products::UpgradeDefense, "5"},
+                {Products::UpgradeInk, "6"},
+                {Products::宝箱加速, "7"},
+                {Products::普通英雄抽奖, "8"},
+                {Products::高级英雄抽奖, "9"},
+                {Products::普通士兵抽奖, "10"},
+                {Products::高级士兵抽奖, "11"},
+                {Products::精选看广告获得, "12"},
+                {Products::挂机双倍领取, "13"},
+                {Products::看广告兑换金币, "14"},
+                {Products::溢出提示开启宝箱, "15"},
+                {Products::突破加速, "16"},
+            });
+        },
+        failure);
+    Step(
+        "ShopManager.RegisterCdTime",
+        [&] {
+            shop.RegisterCdTime({
+                {Products::金币广告激励, Setting(Id::激励广告CD)},
+                {Products::宝箱加速, 0},
+                {Products::普通英雄抽奖, Setting(Id::商店普通抽取广告冷却时间)},
+                {Products::高级英雄抽奖, Setting(Id::商店高级抽取广告冷却时间)},
+                {Products::普通士兵抽奖, Setting(Id::商店普通抽取广告冷却时间)},
+                {Products::高级士兵抽奖, Setting(Id::商店高级抽取广告冷却时间)},
+            });
+        },
+        failure);
+    Step(
+        "ShopManager.RegisterCdDecreaseTime",
+        [&] {
+            shop.RegisterCdDecreaseTime({
+                {Products::高级英雄抽奖, Setting(Id::商店高级抽取广告单次加速时间)},
+                {Products::高级士兵抽奖, Setting(Id::商店高级抽取广告单次加速时间)},
+            });
+        },
+        failure);
+    Step(
+        "ShopManager.RegisterLimit",
+        [&] {
+            shop.RegisterLimit({
+                {Products::金币广告激励, Setting(Id::每日激励广告次数)},
+                {Products::普通英雄抽奖, Setting(Id::商店普通抽取每日免费抽取次数)},
+                {Products::普通士兵抽奖, Setting(Id::商店普通抽取每日免费抽取次数)},
+            });
+        },
+        failure);
 
-    Step("CycleTimerManager.AddCycleTimer", [] {
-        CycleTimerManager& cycles = CycleTimerManager::Instance();
-        const qf::LocalDateTime today = qf::LocalDateTime::Today();
-        const float drawCycle = static_cast<float>(Setting(Id::商店普通抽取次数重置时间));
-        cycles.AddCycleTimer(Products::普通士兵抽奖->title, today, drawCycle);
-        cycles.AddCycleTimer(Products::普通英雄抽奖->title, today, drawCycle);
-        cycles.AddCycleTimer(Products::看广告兑换金币->title, today, drawCycle);
-        cycles.AddCycleTimer(Products::金币广告激励->title, today.AddSeconds(Setting(Id::每日激励广告次数)),
-                             static_cast<float>(Setting(Id::激励广告重置时间)));
-    }, failure);
+    Step(
+        "CycleTimerManager.AddCycleTimer",
+        [] {
+            CycleTimerManager& cycles = CycleTimerManager::Instance();
+            const qf::LocalDateTime today = qf::LocalDateTime::Today();
+            const float drawCycle = static_cast<float>(Setting(Id::商店普通抽取次数重置时间));
+            cycles.AddCycleTimer(Products::普通士兵抽奖->title, today, drawCycle);
+            cycles.AddCycleTimer(Products::普通英雄抽奖->title, today, drawCycle);
+            cycles.AddCycleTimer(Products::看广告兑换金币->title, today, drawCycle);
+            cycles.AddCycleTimer(Products::金币广告激励->title, today.AddSeconds(Setting(Id::每日激励广告次数)),
+                                 static_cast<float>(Setting(Id::激励广告重置时间)));
+        },
+        failure);
 
     // A buy count is reset once per elapsed period: acknowledging the period right after the reset keeps a later
     // start in the same period from resetting the count again.
-    Step("ShopManager.ResetBuyCount", [&] {
-        CycleTimerManager& cycles = CycleTimerManager::Instance();
-        for (const ProductRef& product :
-             {Products::金币广告激励, Products::普通英雄抽奖, Products::普通士兵抽奖, Products::看广告兑换金币}) {
-            if (cycles.GetCycleSpan(product->title) >= 1) {
-                shop.ResetBuyCount(product);
-                cycles.ReSetCycleSpan(product->title);
+    Step(
+        "ShopManager.ResetBuyCount",
+        [&] {
+            CycleTimerManager& cycles = CycleTimerManager::Instance();
+            for (const ProductRef& product :
+                 {Products::金币广告激励, Products::普通英雄抽奖, Products::普通士兵抽奖, Products::看广告兑换金币}) {
+                if (cycles.GetCycleSpan(product->title) >= 1) {
+                    shop.ResetBuyCount(product);
+                    cycles.ReSetCycleSpan(product->title);
+                }
             }
-        }
-    }, failure);
+        },
+        failure);
 }

@@ -5,7 +5,9 @@
 #include "engine/object.h"
 #include "engine/scene_loader.h"
 
-void GameLoad::OnStart() { qf::StartRoutine(*this, Load(), "GameLoad"); }
+void GameLoad::OnStart() {
+    qf::StartRoutine(*this, Load(), "GameLoad");
+}
 
 qf::Routine GameLoad::Load() {
     qf::App::KeepScreenAwake(true);

@@ -9,6 +9,12 @@ IQuillfrayConfig& Require(const std::shared_ptr<IQuillfrayConfig>& impl) {
 }
 }  // namespace
 
-void QuillfrayConfig::Init(std::shared_ptr<IQuillfrayConfig> impl) { _impl = std::move(impl); }
-qf::Color QuillfrayConfig::GetColor(int group) { return Require(_impl).GetColor(group); }
-std::shared_ptr<const qf::Material> QuillfrayConfig::GetMaterial(int group) { return Require(_impl).GetMaterial(group); }
+void QuillfrayConfig::Init(std::shared_ptr<IQuillfrayConfig> impl) {
+    _impl = std::move(impl);
+}
+qf::Color QuillfrayConfig::GetColor(int group) {
+    return Require(_impl).GetColor(group);
+}
+std::shared_ptr<const qf::Material> QuillfrayConfig::GetMaterial(int group) {
+    return Require(_impl).GetMaterial(group);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The hook through which combat code asks for a side's colour and material without knowing the game's assets.
 #include <memory>
+
 #include "engine/math.h"
 #include "engine/resources.h"
 

@@ -8,7 +8,6 @@
 
 #include "core/currency.h"
 
-
 class Product {
 public:
     static constexpr std::string_view kTypeName = "Product";

@@ -1,7 +1,9 @@
 #include "economy/products.h"
 
 namespace {
-ProductRef Make(const char* title) { return std::make_shared<Product>(title); }
+ProductRef Make(const char* title) {
+    return std::make_shared<Product>(title);
+}
 }  // namespace
 
 const ProductRef Products::金币广告激励 = Make("金币广告激励");
@@ -23,8 +25,9 @@ const ProductRef Products::突破加速 = Make("突破加速");
 
 const std::vector<ProductRef>& Products::All() {
     static const std::vector<ProductRef> all = {
-        金币广告激励, 结算胜利翻倍, 结算失败翻倍, UpgradeDefense, UpgradeAttack, UpgradeInk, 宝箱加速, 普通英雄抽奖,
-        高级英雄抽奖, 普通士兵抽奖, 高级士兵抽奖, 精选看广告获得, 挂机双倍领取, 看广告兑换金币, 溢出提示开启宝箱, 突破加速,
+        金币广告激励, 结算胜利翻倍,   结算失败翻倍,     UpgradeDefense, UpgradeAttack, UpgradeInk,
+        宝箱加速,     普通英雄抽奖,   高级英雄抽奖,     普通士兵抽奖,   高级士兵抽奖,  精选看广告获得,
+        挂机双倍领取, 看广告兑换金币, 溢出提示开启宝箱, 突破加速,
     };
     return all;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's fixed catalogue of sixteen shop products. Two upgrade products carry each other's titles
-// (UpgradeDefense is "攻击力", UpgradeAttack is "防御力"); the titles are keys of stored data, so they stay as they are.
+// (UpgradeDefense is "攻击力", UpgradeAttack is "防御力"); the titles are keys of stored data, so they stay as they
+// are.
 #include <vector>
 
 #include "economy/product.h"

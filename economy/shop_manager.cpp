@@ -30,7 +30,9 @@ std::string ShopManager::GetKeyPrefix(const ProductRef& product, std::string_vie
     return key;
 }
 
-void ShopManager::RegisterAd(const ProductTable<std::string>& ads) { CopyInto(ShowAds, ads); }
+void ShopManager::RegisterAd(const ProductTable<std::string>& ads) {
+    CopyInto(ShowAds, ads);
+}
 
 void ShopManager::RegisterCdTime(const ProductTable<int32_t>& cd) {
     CopyInto(CoolDownTime, cd);
@@ -44,9 +46,13 @@ void ShopManager::LoadWhenCoolDown(const ProductRef& product) {
     WhenCoolDown[product] = end;
 }
 
-void ShopManager::RegisterCdDecreaseTime(const ProductTable<int32_t>& cdDecrease) { CopyInto(DecreaseCdAds, cdDecrease); }
+void ShopManager::RegisterCdDecreaseTime(const ProductTable<int32_t>& cdDecrease) {
+    CopyInto(DecreaseCdAds, cdDecrease);
+}
 
-void ShopManager::RegisterLimit(const ProductTable<int32_t>& limit) { CopyInto(Limit, limit); }
+void ShopManager::RegisterLimit(const ProductTable<int32_t>& limit) {
+    CopyInto(Limit, limit);
+}
 
 void ShopManager::ResetBuyCount(const ProductRef& product) {
     qf::Store::Current().SetInt(GetKeyPrefix(product, "BuyCount"), 0);
@@ -62,7 +68,9 @@ std::optional<std::string> ShopManager::GetPlacement(const ProductRef& product) 
     return it->second;
 }
 
-int32_t ShopManager::GetCdTime(const ProductRef& product) const { return FindOr<int32_t>(CoolDownTime, product, 0); }
+int32_t ShopManager::GetCdTime(const ProductRef& product) const {
+    return FindOr<int32_t>(CoolDownTime, product, 0);
+}
 
 int64_t ShopManager::GetWhenCoolDown(const ProductRef& product) const {
     return FindOr<int64_t>(WhenCoolDown, product, 0);

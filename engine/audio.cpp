@@ -211,9 +211,13 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     s.backend->SetMasterVolume(s.listenerVolume);
 }
 
-NullAudioBackend* Audio::Recording() { return dynamic_cast<NullAudioBackend*>(&Backend()); }
+NullAudioBackend* Audio::Recording() {
+    return dynamic_cast<NullAudioBackend*>(&Backend());
+}
 
-void Audio::Update(float realDeltaSeconds) { Backend().Advance(realDeltaSeconds); }
+void Audio::Update(float realDeltaSeconds) {
+    Backend().Advance(realDeltaSeconds);
+}
 
 uint64_t Audio::Generation() {
     Backend();
@@ -264,11 +268,19 @@ void UiSoundPlayer::Play(const AudioClipRef& clip, float volume) {
     Audio::Backend().PlayEffect(*clip, Clamp01(volume));
 }
 
-void UiSoundPlayer::MuteAll() { State().uiMuted = true; }
-void UiSoundPlayer::UnmuteAll() { State().uiMuted = false; }
-bool UiSoundPlayer::IsMuted() { return State().uiMuted; }
+void UiSoundPlayer::MuteAll() {
+    State().uiMuted = true;
+}
+void UiSoundPlayer::UnmuteAll() {
+    State().uiMuted = false;
+}
+bool UiSoundPlayer::IsMuted() {
+    return State().uiMuted;
+}
 
-float AudioListener::Volume() { return State().listenerVolume; }
+float AudioListener::Volume() {
+    return State().listenerVolume;
+}
 
 void AudioListener::SetVolume(float volume) {
     State().listenerVolume = Clamp01(volume);

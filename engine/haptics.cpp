@@ -9,8 +9,14 @@ bool& Initialized() {
 }
 }  // namespace
 
-void Haptics::Initialize() { Initialized() = true; }
-void Haptics::Release() { Initialized() = false; }
-bool Haptics::IsInitialized() { return Initialized(); }
+void Haptics::Initialize() {
+    Initialized() = true;
+}
+void Haptics::Release() {
+    Initialized() = false;
+}
+bool Haptics::IsInitialized() {
+    return Initialized();
+}
 
 }  // namespace qf

@@ -14,13 +14,18 @@
 namespace {
 
 using UnitManagerGetter = const CombatUnitDataManager& (*)();
-const CombatUnitDataManager& Soldiers() { return SoldierDataManager::Instance(); }
-const CombatUnitDataManager& Heroes() { return HeroDataManager::Instance(); }
+const CombatUnitDataManager& Soldiers() {
+    return SoldierDataManager::Instance();
+}
+const CombatUnitDataManager& Heroes() {
+    return HeroDataManager::Instance();
+}
 
 // The five badges of one unit, evaluated with that unit's own data manager.
 void RegisterUnit(RedDotManager<std::string>& dynamic, const std::string& unit, UnitManagerGetter manager) {
     using Q = QuillfrayRedDotManager;
-    dynamic.Register(unit, [unit, manager](const std::string&) { return Q::CanShowSoldierOrHeroRedDot(manager(), unit); });
+    dynamic.Register(unit,
+                     [unit, manager](const std::string&) { return Q::CanShowSoldierOrHeroRedDot(manager(), unit); });
     dynamic.Register(unit + "_升级", [unit, manager](const std::string&) {
         return manager().IsItemUnlocked(unit) && Q::CanLevelUpUnit(manager(), unit);
     });
@@ -28,7 +33,8 @@ void RegisterUnit(RedDotManager<std::string>& dynamic, const std::string& unit, 
     dynamic.Register(unit + "_觉醒", [unit, manager](const std::string&) {
         return manager().IsItemUnlocked(unit) && Q::CanUnlockOrUpgradeUnit(manager(), unit);
     });
-    dynamic.Register(unit + "_解锁", [unit, manager](const std::string&) { return Q::CanUnlockOrUpgradeUnit(manager(), unit); });
+    dynamic.Register(unit + "_解锁",
+                     [unit, manager](const std::string&) { return Q::CanUnlockOrUpgradeUnit(manager(), unit); });
 }
 
 bool LevelUnlock(ComprehensiveConfigData::Id id) {
@@ -52,7 +58,8 @@ bool QuillfrayRedDotManager::CanLevelUpUnit(const CombatUnitDataManager& manager
 
 bool QuillfrayRedDotManager::CanShowSoldierOrHeroRedDot(const CombatUnitDataManager& manager,
                                                         const std::string& itemId) {
-    return CanUnlockOrUpgradeUnit(manager, itemId) || (manager.IsItemUnlocked(itemId) && CanLevelUpUnit(manager, itemId));
+    return CanUnlockOrUpgradeUnit(manager, itemId) ||
+           (manager.IsItemUnlocked(itemId) && CanLevelUpUnit(manager, itemId));
 }
 
 void QuillfrayRedDotManager::Initialize() {
@@ -62,7 +69,8 @@ void QuillfrayRedDotManager::Initialize() {
     RedDotManager<std::string>& dynamic = *_dynamic.get();
 
     std::vector<std::string> soldiers, heroes;
-    for (DrawItem item : SoldierDataManager::Instance().GetAllSoldiers()) soldiers.push_back(ItemMapper::GetItemId(item));
+    for (DrawItem item : SoldierDataManager::Instance().GetAllSoldiers())
+        soldiers.push_back(ItemMapper::GetItemId(item));
     for (HeroItem item : HeroDataManager::Instance().GetAllHeros()) heroes.push_back(ItemMapper::GetItemId(item));
 
     qf::Ref<DynamicRedDotsManager> dynamicRef = _dynamic;

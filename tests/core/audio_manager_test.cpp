@@ -8,12 +8,12 @@
 #include "core/event_dictionary.h"
 #include "core/game_vibrate_manager.h"
 #include "core/quillfray_events.h"
-#include "startup_test_support.h"
 #include "engine/engine.h"
 #include "engine/haptics.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "startup_test_support.h"
 
 namespace {
 

@@ -3,14 +3,13 @@
 #include "core/game_initializer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "ads/ad_manager.h"
 #include "ads/game_ad_ui_interface.h"
@@ -22,7 +21,6 @@
 #include "core/lookup_managers.h"
 #include "core/prefs_data_manager.h"
 #include "core/quillfray_config.h"
-#include "startup_test_support.h"
 #include "core/soldier_data_manager.h"
 #include "economy/products.h"
 #include "economy/shop_manager.h"
@@ -34,6 +32,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/wall_clock.h"
+#include "startup_test_support.h"
 
 namespace {
 
@@ -59,8 +58,7 @@ public:
         root_ = std::filesystem::temp_directory_path() /
                 ("qf_startup_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         std::filesystem::remove_all(root_);
-        std::filesystem::copy(std::string(QF_TEST_FIXTURES) + "/data", root_,
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::string(QF_TEST_FIXTURES) + "/data", root_, std::filesystem::copy_options::recursive);
     }
     ~DataCopy() {
         std::error_code ec;
@@ -137,7 +135,8 @@ TEST_F(GameInitializerTest, InitialisesTheTwelveSingletonsInOrderAndLogsOnlyThei
     EXPECT_EQ(steps[2], "CombatDataManager.Instance");
     EXPECT_EQ(steps[14], "CombatDataManager.Initialize");
 
-    std::vector<std::string> expected = {"图集资源加载成功", "数据加载成功", "特效管理器初始化成功", "计时器管理器启动"};
+    std::vector<std::string> expected = {"图集资源加载成功", "数据加载成功", "特效管理器初始化成功",
+                                         "计时器管理器启动"};
     if (qf::App::isDebugBuild()) expected.push_back("debug模式已开启");
     expected.push_back("音效加载成功");
     std::vector<std::string> infos;
@@ -239,7 +238,7 @@ TEST_F(GameInitializerTest, RegistersPlacementsCoolDownsCutsAndLimitsFromTheSett
     ShopManager& shop = ShopManager::Instance();
     const auto& all = Products::All();
     // Placements by declaration order; the two upgrades carry each other's numbers as they carry each other's titles.
-    const std::vector<std::string> placements = {"1", "2", "3", "5", "4", "6", "7", "8",
+    const std::vector<std::string> placements = {"1", "2",  "3",  "5",  "4",  "6",  "7",  "8",
                                                  "9", "10", "11", "12", "13", "14", "15", "16"};
     for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(shop.GetPlacement(all[i]), placements[i]) << all[i]->title;
 
@@ -249,10 +248,10 @@ TEST_F(GameInitializerTest, RegistersPlacementsCoolDownsCutsAndLimitsFromTheSett
     };
     // Fixture settings: 1 = 5, 2 = 300, 15 = 600, 16 = 3, 18 = 1800, 19 = 300.
     const Row rows[] = {
-        {Products::金币广告激励, 300, 0, 5},   {Products::宝箱加速, 0, 0, 0},
-        {Products::普通英雄抽奖, 600, 0, 3},   {Products::高级英雄抽奖, 1800, 300, 0},
-        {Products::普通士兵抽奖, 600, 0, 3},   {Products::高级士兵抽奖, 1800, 300, 0},
-        {Products::看广告兑换金币, 0, 0, 0},   {Products::UpgradeAttack, 0, 0, 0},
+        {Products::金币广告激励, 300, 0, 5}, {Products::宝箱加速, 0, 0, 0},
+        {Products::普通英雄抽奖, 600, 0, 3}, {Products::高级英雄抽奖, 1800, 300, 0},
+        {Products::普通士兵抽奖, 600, 0, 3}, {Products::高级士兵抽奖, 1800, 300, 0},
+        {Products::看广告兑换金币, 0, 0, 0}, {Products::UpgradeAttack, 0, 0, 0},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(shop.GetCdTime(r.product), r.cd) << r.product->title;

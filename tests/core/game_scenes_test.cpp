@@ -16,7 +16,6 @@
 #include "core/item_mapper.h"
 #include "core/lookup_managers.h"
 #include "core/prefs_data_manager.h"
-#include "startup_test_support.h"
 #include "core/soldier_data_manager.h"
 #include "economy/shop_manager.h"
 #include "engine/app.h"
@@ -27,6 +26,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "startup_test_support.h"
 
 namespace {
 

@@ -1,26 +1,25 @@
 // Settings assets and their lookups, sprite atlases, effect templates and job-type icons.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "core/config_manager.h"
-#include "core/game_config.h"
 #include "core/currency_utils.h"
 #include "core/effect_manager.h"
+#include "core/game_config.h"
 #include "core/game_quillfray_config.h"
 #include "core/job_type_icon.h"
 #include "core/quillfray_config.h"
-#include "startup_test_support.h"
 #include "core/sprite_atlas_manager.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "startup_test_support.h"
 
 namespace {
 
@@ -75,23 +74,26 @@ protected:
         assets.Write("Materials/Blue.json", R"({"type":"Material","shader":"unit"})");
         assets.Write("Materials/Red.json", R"({"type":"Material","shader":"unit"})");
         assets.Write("Configs/MaterialConfig.json",
-                     Settings("MaterialConfig", R"({"groupMaterials":[{"$asset":"Materials/Blue"},{"$asset":"Materials/Red"}]})"));
+                     Settings("MaterialConfig",
+                              R"({"groupMaterials":[{"$asset":"Materials/Blue"},{"$asset":"Materials/Red"}]})"));
         assets.Write("Configs/QualityConfig.json",
                      Settings("QualityConfig", "{\"qualityColors\":[{\"quality\":2,\"color\":" + Rgba(0.5f, 0, 1) +
                                                    "},{\"quality\":2,\"color\":" + Rgba(0, 1, 0) + "}]}"));
         assets.Write("Atlases/Common.json",
                      R"({"type":"SpriteAtlas","texture":"t.png","sprites":{"gold":[0,0,8,8],"gold_big":[8,0,8,8],)"
                      R"("diamond":[16,0,8,8],"diamond_second":[24,0,8,8]}})");
-        assets.Write("Configs/EconomyConfig.json",
-                     Settings("EconomyConfig",
-                              R"({"icons":[{"id":0,"smallIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"gold"},)"
-                              R"("bigIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"gold_big"}},)"
-                              R"({"id":1,"smallIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"diamond"}},)"
-                              R"({"id":1,"smallIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"diamond_second"}}]})"));
+        assets.Write(
+            "Configs/EconomyConfig.json",
+            Settings("EconomyConfig",
+                     R"({"icons":[{"id":0,"smallIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"gold"},)"
+                     R"("bigIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"gold_big"}},)"
+                     R"({"id":1,"smallIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"diamond"}},)"
+                     R"({"id":1,"smallIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"diamond_second"}}]})"));
         assets.Write("Configs/AIConfig.json",
                      Settings("AIConfig", R"({"combatAiModeItems":[{"combatMode":1,"soldierAI":"AI/Normal"}]})"));
-        assets.Write("Configs/CharacterMapping.json",
-                     Settings("CharacterMapping", R"({"prefabConfig":[{"type":"Infantry","prefab":"Units/Infantry"}]})"));
+        assets.Write(
+            "Configs/CharacterMapping.json",
+            Settings("CharacterMapping", R"({"prefabConfig":[{"type":"Infantry","prefab":"Units/Infantry"}]})"));
         QuillfrayConfig::Init(std::make_shared<GameQuillfrayConfig>());
     }
     void TearDown() override {
@@ -191,7 +193,8 @@ TEST_F(SettingsTest, ABrokenAssetNamesItsPath) {
     };
     for (const Case& c : cases) {
         if (std::string(c.what) == "missing referenced asset") {
-            assets.Write("Configs/GameConfig.json", Settings("GameConfig", R"({"groupConfig":{"$asset":"Configs/Nope"}})"));
+            assets.Write("Configs/GameConfig.json",
+                         Settings("GameConfig", R"({"groupConfig":{"$asset":"Configs/Nope"}})"));
         }
         assets.Write("Configs/GroupConfig.json", c.text);
         Reload();
@@ -225,9 +228,11 @@ TEST_F(SettingsTest, ShippedAssetsCoverBothSidesEveryCurrencyAndEveryQuality) {
 // ---- sprites ----
 
 TEST_F(SettingsTest, SpriteLookupsByAtlasAndName) {
-    assets.Write("SpriteMapping.json",
-                 Settings("SpriteMapping", R"({"SpriteAtlas":[{"$asset":"Atlases/Card"},{"$asset":"Atlases/Common"}]})"));
-    assets.Write("Atlases/Card.json", R"({"type":"SpriteAtlas","texture":"c.png","sprites":{"job_1":[0,0,8,8],"job_2":[8,0,8,8]}})");
+    assets.Write(
+        "SpriteMapping.json",
+        Settings("SpriteMapping", R"({"SpriteAtlas":[{"$asset":"Atlases/Card"},{"$asset":"Atlases/Common"}]})"));
+    assets.Write("Atlases/Card.json",
+                 R"({"type":"SpriteAtlas","texture":"c.png","sprites":{"job_1":[0,0,8,8],"job_2":[8,0,8,8]}})");
     SpriteAtlasManager& sprites = SpriteAtlasManager::Instance();
     sprites.Initialize();
     EXPECT_TRUE(log_->Contains(qf::LogLevel::Info, "图集资源加载成功"));
@@ -254,8 +259,9 @@ TEST_F(SettingsTest, SpriteLookupsByAtlasAndName) {
 }
 
 TEST_F(SettingsTest, AnAtlasListedTwiceIsAFault) {
-    assets.Write("SpriteMapping.json",
-                 Settings("SpriteMapping", R"({"SpriteAtlas":[{"$asset":"Atlases/Common"},{"$asset":"Atlases/Common"}]})"));
+    assets.Write(
+        "SpriteMapping.json",
+        Settings("SpriteMapping", R"({"SpriteAtlas":[{"$asset":"Atlases/Common"},{"$asset":"Atlases/Common"}]})"));
     EXPECT_THROW(SpriteAtlasManager::Instance().Initialize(), qf::ConfigError);
     EXPECT_FALSE(log_->Contains("图集资源加载成功"));
 }
@@ -293,7 +299,8 @@ TEST_F(SettingsTest, EffectsRegisterWhenTheManagerStartsAndTheLaterDuplicateWins
 }
 
 TEST_F(SettingsTest, EffectCopiesAreIndependentAndUnknownNamesLogAnError) {
-    assets.Write("Effects/paodan.json", R"({"type":"Template","root":{"name":"paodan_effect","children":[{"name":"flash"}]}})");
+    assets.Write("Effects/paodan.json",
+                 R"({"type":"Template","root":{"name":"paodan_effect","children":[{"name":"flash"}]}})");
     EffectManager& effects = EffectManager::Instance();
     qf::Engine::Step(1.0 / 60);
     qf::Ref<qf::Object> a = effects.GetEffect("paodan_effect");

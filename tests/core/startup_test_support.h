@@ -17,4 +17,6 @@ private:
     std::string previous_;
 };
 
-inline std::string ShippedAssets() { return std::string(QF_SOURCE_DIR) + "/assets"; }
+inline std::string ShippedAssets() {
+    return std::string(QF_SOURCE_DIR) + "/assets";
+}

@@ -18,10 +18,10 @@ protected:
 TEST(ProductsTest, CatalogueOrderAndTheSwappedUpgradeTitles) {
     std::vector<std::string> titles;
     for (const auto& p : Products::All()) titles.push_back(p->title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"金币广告激励", "结算胜利翻倍", "结算失败翻倍", "攻击力", "防御力", "墨水",
-                                                "宝箱加速", "普通英雄抽奖", "高级英雄抽奖", "普通士兵抽奖", "高级士兵抽奖",
-                                                "精选看广告获得", "挂机双倍领取", "看广告兑换金币", "溢出提示开启宝箱",
-                                                "突破加速"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"金币广告激励", "结算胜利翻倍", "结算失败翻倍", "攻击力", "防御力",
+                                                "墨水", "宝箱加速", "普通英雄抽奖", "高级英雄抽奖", "普通士兵抽奖",
+                                                "高级士兵抽奖", "精选看广告获得", "挂机双倍领取", "看广告兑换金币",
+                                                "溢出提示开启宝箱", "突破加速"}));
     EXPECT_EQ(Products::UpgradeDefense->title, "攻击力");
     EXPECT_EQ(Products::UpgradeAttack->title, "防御力");
 }
@@ -40,8 +40,8 @@ TEST_F(ShopManagerTest, CoolDownEndsAreReloadedFromTheStoreAndBadTextReadsZero) 
         int64_t expected;
     };
     const Case cases[] = {
-        {"1700000300", 1700000300}, {"-5", -5}, {nullptr, 0}, {"", 0}, {"12abc", 0}, {"99999999999999999999", 0},
-        {" 42 ", 42},
+        {"1700000300", 1700000300},  {"-5", -5},   {nullptr, 0}, {"", 0}, {"12abc", 0},
+        {"99999999999999999999", 0}, {" 42 ", 42},
     };
     for (const Case& c : cases) {
         store->DeleteAll();

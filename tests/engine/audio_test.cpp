@@ -22,10 +22,10 @@ void PutU16(std::string& s, uint16_t v) {
 struct WavShape {
     uint16_t format = 1, channels = 1, blockAlign = 2, bits = 16;
     uint32_t rate = 8000;
-    uint32_t dataBytes = 16000;   // one second
-    int32_t declaredData = -1;    // a size field that lies, when set
+    uint32_t dataBytes = 16000;  // one second
+    int32_t declaredData = -1;   // a size field that lies, when set
     bool formatFirst = true;
-    bool extraChunk = false;      // an odd-sized chunk before the data (padding must be skipped)
+    bool extraChunk = false;  // an odd-sized chunk before the data (padding must be skipped)
 };
 
 std::string MakeWav(const WavShape& w) {
@@ -54,9 +54,9 @@ std::string MakeWav(const WavShape& w) {
 }
 
 qf::AudioClipRef Clip(const std::string& name, float length) {
-    auto asset = qf::Resources::FromText(R"({"type":"AudioClip","file":"Audio/)" + name + R"(.wav","length":)" +
-                                             std::to_string(length) + "}",
-                                         "Audio/" + name);
+    auto asset = qf::Resources::FromText(
+        R"({"type":"AudioClip","file":"Audio/)" + name + R"(.wav","length":)" + std::to_string(length) + "}",
+        "Audio/" + name);
     return std::dynamic_pointer_cast<const qf::AudioClip>(asset);
 }
 
@@ -139,8 +139,8 @@ TEST(AudioClipTest, ShippedMusicClipsMatchTheirFiles) {
 TEST(AudioClipTest, ClipFilesMustStayUnderTheResourcesRoot) {
     qf::Resources::SetRoot("/srv/assets");
     auto clip = [](const char* file) {
-        return std::dynamic_pointer_cast<const qf::AudioClip>(
-            qf::Resources::FromText(std::string(R"({"type":"AudioClip","file":")") + file + R"(","length":1})", "Audio/x"));
+        return std::dynamic_pointer_cast<const qf::AudioClip>(qf::Resources::FromText(
+            std::string(R"({"type":"AudioClip","file":")") + file + R"(","length":1})", "Audio/x"));
     };
     EXPECT_EQ(qf::ClipFilePath(*clip("Audio/x.wav")), "/srv/assets/Audio/x.wav");
     EXPECT_EQ(qf::ClipFilePath(*clip("/etc/passwd")), "");

@@ -1,6 +1,4 @@
 // Red-dot conditions registered at start-up, with the badges of units at their top level or star hidden.
-#include "ui/quillfray_red_dot_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -18,6 +16,7 @@
 #include "engine/kv_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "ui/quillfray_red_dot_manager.h"
 
 namespace {
 
@@ -62,7 +61,8 @@ TEST_F(RedDotTest, BothManagersSitOnTheRootObjectAndTheStoreTabNeverShows) {
     EXPECT_EQ(&Dynamic().object(), &root.object());
     EXPECT_FALSE(Static().HasCondition(StaticRedDots::商店));
     EXPECT_FALSE(Static().CanShow(StaticRedDots::商店));
-    for (StaticRedDots id : {StaticRedDots::士兵, StaticRedDots::英雄, StaticRedDots::等级奖励, StaticRedDots::主界面宝箱})
+    for (StaticRedDots id :
+         {StaticRedDots::士兵, StaticRedDots::英雄, StaticRedDots::等级奖励, StaticRedDots::主界面宝箱})
         EXPECT_TRUE(Static().HasCondition(id)) << qf::EnumName(id);
     for (const char* suffix : {"", "_升级", "_突破", "_觉醒", "_解锁"})
         EXPECT_TRUE(Dynamic().HasCondition(archer + suffix)) << suffix;
