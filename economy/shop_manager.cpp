@@ -1,0 +1,100 @@
+#include "economy/shop_manager.h"
+
+#include <cstdint>
+
+#include "engine/kv_store.h"
+#include "engine/text.h"
+
+namespace {
+template <class V>
+V FindOr(const ProductTable<V>& table, const ProductRef& product, V fallback) {
+    auto it = table.find(product);
+    return it == table.end() ? fallback : it->second;
+}
+
+template <class V>
+void CopyInto(ProductTable<V>& table, const ProductTable<V>& from) {
+    for (const auto& [product, value] : from)
+        if (product) table[product] = value;
+}
+}  // namespace
+
+ShopManager& ShopManager::Instance() {
+    static ShopManager instance;
+    return instance;
+}
+
+std::string ShopManager::GetKeyPrefix(const ProductRef& product, std::string_view prefix) {
+    std::string key = "ShopManager.";
+    key.append(prefix).append(".").append(product->title);
+    return key;
+}
+
+void ShopManager::RegisterAd(const ProductTable<std::string>& ads) {
+    CopyInto(ShowAds, ads);
+}
+
+void ShopManager::RegisterCdTime(const ProductTable<int32_t>& cd) {
+    CopyInto(CoolDownTime, cd);
+    for (const auto& [product, seconds] : CoolDownTime) LoadWhenCoolDown(product);
+}
+
+void ShopManager::LoadWhenCoolDown(const ProductRef& product) {
+    std::string text = qf::Store::Current().GetString(GetKeyPrefix(product, "WhenCoolDown"), "0").value_or("0");
+    int64_t end = 0;
+    if (!qf::TryParseInt64(text, end)) end = 0;  // unreadable text means no cool-down
+    WhenCoolDown[product] = end;
+}
+
+void ShopManager::RegisterCdDecreaseTime(const ProductTable<int32_t>& cdDecrease) {
+    CopyInto(DecreaseCdAds, cdDecrease);
+}
+
+void ShopManager::RegisterLimit(const ProductTable<int32_t>& limit) {
+    CopyInto(Limit, limit);
+}
+
+void ShopManager::ResetBuyCount(const ProductRef& product) {
+    qf::Store::Current().SetInt(GetKeyPrefix(product, "BuyCount"), 0);
+}
+
+int32_t ShopManager::GetBuyCount(const ProductRef& product) const {
+    return qf::Store::Current().GetInt(GetKeyPrefix(product, "BuyCount"), 0);
+}
+
+std::optional<std::string> ShopManager::GetPlacement(const ProductRef& product) const {
+    auto it = ShowAds.find(product);
+    if (it == ShowAds.end()) return std::nullopt;
+    return it->second;
+}
+
+int32_t ShopManager::GetCdTime(const ProductRef& product) const {
+    return FindOr<int32_t>(CoolDownTime, product, 0);
+}
+
+int64_t ShopManager::GetWhenCoolDown(const ProductRef& product) const {
+    return FindOr<int64_t>(WhenCoolDown, product, 0);
+}
+
+int32_t ShopManager::GetCdDecrease(const ProductRef& product) const {
+    return FindOr<int32_t>(DecreaseCdAds, product, 0);
+}
+
+bool ShopManager::TryGetLimit(const ProductRef& product, int32_t& limit, int32_t& remaining) const {
+    limit = FindOr<int32_t>(Limit, product, 0);
+    if (limit == 0) {
+        remaining = 0;
+        return false;
+    }
+    int64_t left = static_cast<int64_t>(limit) - GetBuyCount(product);
+    remaining = static_cast<int32_t>(left < INT32_MIN ? INT32_MIN : left > INT32_MAX ? INT32_MAX : left);
+    return true;
+}
+
+void ShopManager::Clear() {
+    ShowAds.clear();
+    CoolDownTime.clear();
+    WhenCoolDown.clear();
+    DecreaseCdAds.clear();
+    Limit.clear();
+}

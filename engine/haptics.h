@@ -1,0 +1,13 @@
+#pragma once
+// Haptic feedback. The desktop and headless targets have no vibration motor, so the facility only tracks whether it
+// was set up; nothing reaches any device.
+namespace qf {
+
+class Haptics {
+public:
+    static void Initialize();
+    static void Release();
+    static bool IsInitialized();
+};
+
+}  // namespace qf

@@ -1,0 +1,308 @@
+// The start-up sequence: singleton order, run-once flag, failure reporting, shop registrations, cycle timers and
+// buy-count resets across simulated restarts.
+#include "core/game_initializer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ad_manager.h"
+#include "ads/game_ad_ui_interface.h"
+#include "core/config_data.h"
+#include "core/cycle_timer_manager.h"
+#include "core/game_initialize_component.h"
+#include "core/hero_data_manager.h"
+#include "core/item_mapper.h"
+#include "core/lookup_managers.h"
+#include "core/prefs_data_manager.h"
+#include "core/quillfray_config.h"
+#include "core/soldier_data_manager.h"
+#include "economy/products.h"
+#include "economy/shop_manager.h"
+#include "engine/app.h"
+#include "engine/data_folder.h"
+#include "engine/engine.h"
+#include "engine/kv_store.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/wall_clock.h"
+#include "startup_test_support.h"
+
+namespace {
+
+const std::vector<std::string> kInitializeOrder = {
+    "CombatDataManager.Initialize", "SpriteAtlasManager.Initialize", "ConfigData.Initialize",
+    "EffectManager.Initialize",     "PrefsDataManager.Initialize",   "TimerManager.Initialize",
+    "OfflineManager.Initialize",    "BonusAdjust.Initialize",        "AudioManager.Initialize",
+    "DebugManager.Initialize",      "MainBoxManager.Initialize",     "QuillfrayRedDotManager.Initialize",
+};
+
+std::vector<std::string> InitializeSteps(const std::vector<std::string>& steps) {
+    std::vector<std::string> out;
+    for (const auto& s : steps)
+        if (s.size() > 11 && s.compare(s.size() - 11, 11, ".Initialize") == 0) out.push_back(s);
+    return out;
+}
+
+// A copy of the fixture data folder that a test may break.
+class DataCopy {
+public:
+    DataCopy() {
+        static int counter = 0;
+        root_ = std::filesystem::temp_directory_path() /
+                ("qf_startup_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(root_);
+        std::filesystem::copy(std::string(QF_TEST_FIXTURES) + "/data", root_, std::filesystem::copy_options::recursive);
+    }
+    ~DataCopy() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    std::string Root() const { return root_.string(); }
+    void Remove(const std::string& rel) const { std::filesystem::remove(root_ / std::filesystem::u8path(rel)); }
+
+private:
+    std::filesystem::path root_;
+};
+
+class GameInitializerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock_ = std::make_shared<qf::FakeWallClock>(qf::LocalDateTime::FromFields(2024, 3, 1, 10, 0, 0));
+        scopedClock_ = std::make_unique<qf::ScopedWallClock>(clock_);
+        data_ = std::make_unique<qf::ScopedDataFolder>(std::string(QF_TEST_FIXTURES) + "/data");
+        FreshProcess();
+    }
+    void TearDown() override {
+        GameInitializer::SetStepObserver(nullptr);
+        FreshProcess();
+    }
+
+    // What a restart of the executable forgets; the store (the save) stays.
+    void FreshProcess() {
+        qf::ResetWorld();
+        GameInitializer::ResetForTests();
+        ConfigData::ResetInstanceForTests();
+        PrefsDataManager::ResetInstanceForTests();
+        SoldierDataManager::ResetInstanceForTests();
+        HeroDataManager::ResetInstanceForTests();
+        LevelDataManager::ResetInstanceForTests();
+        ItemMapper::Reset();
+        CycleTimerManager::ResetInstance();
+        ShopManager::Instance().Clear();
+    }
+
+    // The ad facade exists before the start-up runs.
+    AdManager& Facade() {
+        if (AdManager* ads = AdManager::GetInstance()) return *ads;
+        return qf::Object::Create("AdManager").AddComponent<AdManager>();
+    }
+
+    std::vector<std::string> RunRecordingSteps() {
+        std::vector<std::string> steps;
+        GameInitializer::SetStepObserver([&](std::string_view s) { steps.emplace_back(s); });
+        Facade();
+        GameInitializer::Initialize();
+        GameInitializer::SetStepObserver(nullptr);
+        return steps;
+    }
+
+    void Restart() {
+        FreshProcess();
+        Facade();
+        GameInitializer::Initialize();
+    }
+
+    std::shared_ptr<qf::FakeWallClock> clock_;
+    std::unique_ptr<qf::ScopedWallClock> scopedClock_;
+    std::unique_ptr<qf::ScopedDataFolder> data_;
+    ScopedResourcesRoot assets_{ShippedAssets()};
+    qf::ScopedMemoryStore store_;
+    qf::ScopedLogCapture log_;
+};
+
+TEST_F(GameInitializerTest, InitialisesTheTwelveSingletonsInOrderAndLogsOnlyTheirReadyLines) {
+    auto steps = RunRecordingSteps();
+    EXPECT_EQ(InitializeSteps(steps), kInitializeOrder);
+    // Everything fetched before the first Initialize runs.
+    ASSERT_GE(steps.size(), 14u);
+    EXPECT_EQ(steps[2], "CombatDataManager.Instance");
+    EXPECT_EQ(steps[14], "CombatDataManager.Initialize");
+
+    std::vector<std::string> expected = {"图集资源加载成功", "数据加载成功", "特效管理器初始化成功",
+                                         "计时器管理器启动"};
+    if (qf::App::isDebugBuild()) expected.push_back("debug模式已开启");
+    expected.push_back("音效加载成功");
+    std::vector<std::string> infos;
+    for (const auto& line : log_->Lines())
+        if (line.level == qf::LogLevel::Info) infos.push_back(line.text);
+    std::vector<std::string> seen;
+    for (const auto& text : infos)
+        for (const auto& e : expected)
+            if (text == e) seen.push_back(text);
+    std::vector<std::string> expectedOrder = {"图集资源加载成功", "数据加载成功", "特效管理器初始化成功",
+                                              "计时器管理器启动", "音效加载成功"};
+    if (qf::App::isDebugBuild()) expectedOrder.push_back("debug模式已开启");  // the debug flag comes after audio
+    EXPECT_EQ(seen, expectedOrder);
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u);
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Warning), 0u);
+    EXPECT_TRUE(GameInitializer::StartupFailure().empty());
+    EXPECT_EQ(GameInitializer::StartupFailureLine(), std::nullopt);
+    EXPECT_EQ(store_->GetInt("SoldierUnlockPercentage_" + ItemMapper::GetItemId(DrawItem::Infantry), 0), 1);
+}
+
+TEST_F(GameInitializerTest, ASecondCallRegistersNothingTwice) {
+    RunRecordingSteps();
+    AdManager& ads = Facade();
+    ASSERT_EQ(ads.Interceptors().size(), 1u);
+    auto steps = RunRecordingSteps();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(ads.Interceptors().size(), 1u);
+    EXPECT_EQ(log_->Count("数据加载成功"), 1u);
+}
+
+TEST_F(GameInitializerTest, TheInterceptorWaivesEveryNonEmptyPlacement) {
+    RunRecordingSteps();
+    AdManager& ads = Facade();
+    EXPECT_TRUE(GameInitializer::SkipAdInterceptor().SkipAd(""));
+    for (const char* placement : {"1", "16", "anything"})
+        EXPECT_EQ(ads.ShowReward(placement), AdManager::ShowAdResult::Skipped) << placement;
+    EXPECT_EQ(ads.ShowReward(""), AdManager::ShowAdResult::Failed);
+}
+
+TEST_F(GameInitializerTest, StartUpComponentHandsOverTheAdUiAndRemovesItselfEachTime) {
+    AdManager& ads = Facade();
+    qf::Object& holder = qf::Object::Create("GameInitialize");
+    holder.AddComponent<GameInitializeComponent>();
+    qf::Engine::Step(1.0 / 60);
+    qf::Engine::Step(1.0 / 60);
+    EXPECT_TRUE(GameInitializer::Loaded());
+    auto first = ads.uiInterface;
+    ASSERT_NE(std::dynamic_pointer_cast<GameAdUiInterface>(first), nullptr);
+    EXPECT_EQ(holder.Get<GameInitializeComponent>(), nullptr);
+
+    qf::Object& again = qf::Object::Create("GameInitialize");
+    again.AddComponent<GameInitializeComponent>();
+    qf::Engine::Step(1.0 / 60);
+    qf::Engine::Step(1.0 / 60);
+    EXPECT_NE(ads.uiInterface, first);
+    EXPECT_NE(std::dynamic_pointer_cast<GameAdUiInterface>(ads.uiInterface), nullptr);
+    EXPECT_EQ(again.Get<GameInitializeComponent>(), nullptr);
+    EXPECT_EQ(log_->Count("数据加载成功"), 1u);
+    EXPECT_EQ(ads.Interceptors().size(), 1u);
+}
+
+TEST_F(GameInitializerTest, AMissingTableStopsAtTheThirdSingletonAndRecordsTheStep) {
+    DataCopy copy;
+    copy.Remove("Configs/士兵表.json");
+    data_ = std::make_unique<qf::ScopedDataFolder>(copy.Root());
+    std::vector<std::string> steps;
+    GameInitializer::SetStepObserver([&](std::string_view s) { steps.emplace_back(s); });
+    Facade();
+    EXPECT_ANY_THROW(GameInitializer::Initialize());
+    EXPECT_EQ(steps.back(), "ConfigData.Initialize");
+    EXPECT_EQ(InitializeSteps(steps),
+              (std::vector<std::string>{"CombatDataManager.Initialize", "SpriteAtlasManager.Initialize",
+                                        "ConfigData.Initialize"}));
+    const std::string& failure = GameInitializer::StartupFailure();
+    EXPECT_EQ(failure.rfind("start-up failed at ConfigData.Initialize: ", 0), 0u) << failure;
+    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, failure));
+    EXPECT_EQ(GameInitializer::StartupFailureLine(), "[error] " + failure);
+    EXPECT_TRUE(Facade().Interceptors().empty());
+    EXPECT_EQ(ShopManager::Instance().GetPlacement(Products::金币广告激励), std::nullopt);
+
+    // The flag was set first: a second call does not retry.
+    steps.clear();
+    GameInitializer::Initialize();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(GameInitializer::StartupFailure(), failure);
+}
+
+TEST_F(GameInitializerTest, AMissingAdFacadeIsAStartUpFailureAfterTheSingletons) {
+    std::vector<std::string> steps;
+    GameInitializer::SetStepObserver([&](std::string_view s) { steps.emplace_back(s); });
+    EXPECT_THROW(GameInitializer::Initialize(), qf::InvalidOperationError);
+    EXPECT_EQ(InitializeSteps(steps), kInitializeOrder);
+    EXPECT_EQ(GameInitializer::StartupFailure(),
+              "start-up failed at AdManager.RegisterInterceptor: InvalidOperationError: the ad facade does not exist");
+}
+
+TEST_F(GameInitializerTest, RegistersPlacementsCoolDownsCutsAndLimitsFromTheSettings) {
+    RunRecordingSteps();
+    ShopManager& shop = ShopManager::Instance();
+    const auto& all = Products::All();
+    // Placements by declaration order; the two upgrades carry each other's numbers as they carry each other's titles.
+    const std::vector<std::string> placements = {"1", "2",  "3",  "5",  "4",  "6",  "7",  "8",
+                                                 "9", "10", "11", "12", "13", "14", "15", "16"};
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(shop.GetPlacement(all[i]), placements[i]) << all[i]->title;
+
+    struct Row {
+        ProductRef product;
+        int32_t cd, cut, limit;
+    };
+    // Fixture settings: 1 = 5, 2 = 300, 15 = 600, 16 = 3, 18 = 1800, 19 = 300.
+    const Row rows[] = {
+        {Products::金币广告激励, 300, 0, 5}, {Products::宝箱加速, 0, 0, 0},
+        {Products::普通英雄抽奖, 600, 0, 3}, {Products::高级英雄抽奖, 1800, 300, 0},
+        {Products::普通士兵抽奖, 600, 0, 3}, {Products::高级士兵抽奖, 1800, 300, 0},
+        {Products::看广告兑换金币, 0, 0, 0}, {Products::UpgradeAttack, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(shop.GetCdTime(r.product), r.cd) << r.product->title;
+        EXPECT_EQ(shop.GetCdDecrease(r.product), r.cut) << r.product->title;
+        int32_t limit = 0, remaining = 0;
+        EXPECT_EQ(shop.TryGetLimit(r.product, limit, remaining), r.limit != 0) << r.product->title;
+        EXPECT_EQ(limit, r.limit) << r.product->title;
+    }
+}
+
+TEST_F(GameInitializerTest, StoredCoolDownEndsAreReloadedAndBadTextReadsZero) {
+    store_->SetString("ShopManager.WhenCoolDown.普通英雄抽奖", std::string("1709287500"));
+    store_->SetString("ShopManager.WhenCoolDown.高级英雄抽奖", std::string("soon"));
+    RunRecordingSteps();
+    EXPECT_EQ(ShopManager::Instance().GetWhenCoolDown(Products::普通英雄抽奖), 1709287500);
+    EXPECT_EQ(ShopManager::Instance().GetWhenCoolDown(Products::高级英雄抽奖), 0);
+}
+
+TEST_F(GameInitializerTest, AddsTheFourCycleTimers) {
+    RunRecordingSteps();
+    CycleTimerManager& cycles = CycleTimerManager::Instance();
+    for (const ProductRef& p : {Products::普通士兵抽奖, Products::普通英雄抽奖, Products::看广告兑换金币})
+        EXPECT_FLOAT_EQ(cycles.GetCycle(p->title), 86400) << p->title;
+    EXPECT_FLOAT_EQ(cycles.GetCycle(Products::金币广告激励->title), 86400);
+    // 10:00 with periods starting at midnight: 14 h left of the draws' period; the ad gift starts 5 s later.
+    EXPECT_NEAR(cycles.GetTimeRemaining(Products::普通士兵抽奖->title), 14 * 3600, 1);
+    EXPECT_NEAR(cycles.GetTimeRemaining(Products::金币广告激励->title), 14 * 3600 + 5, 1);
+    EXPECT_TRUE(store_->HasKey("LocalTimeSaver"));
+    EXPECT_EQ(cycles.GetCycleSpan("高级英雄抽奖"), -1);
+}
+
+TEST_F(GameInitializerTest, BuyCountsResetOnceForEachElapsedPeriod) {
+    const char* keys[] = {"ShopManager.BuyCount.金币广告激励", "ShopManager.BuyCount.普通英雄抽奖",
+                          "ShopManager.BuyCount.普通士兵抽奖", "ShopManager.BuyCount.看广告兑换金币"};
+    RunRecordingSteps();  // first start: nothing has elapsed yet
+    for (const char* k : keys) store_->SetInt(k, 3);
+    store_->SetInt("ShopManager.BuyCount.高级英雄抽奖", 3);
+
+    clock_->Advance(60);  // a restart on the same day keeps the counts
+    Restart();
+    for (const char* k : keys) EXPECT_EQ(store_->GetInt(k, -1), 3) << k;
+
+    clock_->Advance(24 * 3600);  // the next day: one reset each
+    Restart();
+    for (const char* k : keys) EXPECT_EQ(store_->GetInt(k, -1), 0) << k;
+    EXPECT_EQ(store_->GetInt("ShopManager.BuyCount.高级英雄抽奖", -1), 3);
+    for (const char* k : keys) store_->SetInt(k, 2);
+
+    clock_->Advance(3600);  // started again that same day: the period was acknowledged, so the counts stay
+    Restart();
+    for (const char* k : keys) EXPECT_EQ(store_->GetInt(k, -1), 2) << k;
+}
+
+}  // namespace
