@@ -94,7 +94,6 @@ int RunGame(const Options& options, const GameHooks& hooks) {
     }
 
     bool quitAsked = false;
-    bool firstFrame = true;
     auto last = std::chrono::steady_clock::now();
     while (!Engine::finished()) {
         double dt = kFastFrame;
@@ -104,15 +103,14 @@ int RunGame(const Options& options, const GameHooks& hooks) {
             last = now;
         }
         Engine::Step(dt);
-        if (firstFrame) {
-            firstFrame = false;
-            if (hooks.startupFailure) {
-                if (auto failure = hooks.startupFailure()) {
-                    std::fprintf(stderr, "%s\n", failure->c_str());
-                    App::Quit();
-                    while (!Engine::finished()) Engine::Step(kFastFrame);
-                    return 1;
-                }
+        // The start-up runs when the main scene is created, a few seconds in; a failure there ends the run.
+        if (hooks.startupFailure) {
+            if (auto failure = hooks.startupFailure()) {
+                std::fprintf(stderr, "%s\n", failure->c_str());
+                App::Quit();
+                while (!Engine::finished()) Engine::Step(kFastFrame);
+                store->Close();
+                return 1;
             }
         }
         if (!quitAsked && (QuitSignalled() || (options.seconds && Time::realTimeDouble() >= *options.seconds))) {

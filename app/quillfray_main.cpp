@@ -5,6 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/game_runner.h"
+#include "core/game_initializer.h"
+#include "core/game_scenes.h"
 
 
 int main(int argc, char** argv) {
@@ -23,5 +25,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     qf::app::GameHooks hooks;
+    hooks.registerScenes = RegisterGameScenes;
+    hooks.firstScene = std::string(kLoadingScene);
+    hooks.startupFailure = GameInitializer::StartupFailureLine;
     return qf::app::RunGame(parsed.options, hooks);
 }

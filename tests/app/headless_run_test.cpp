@@ -1,0 +1,165 @@
+// Runs the real executable headless, the way a player's machine or CI would.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+class TempDir {
+public:
+    explicit TempDir(const std::string& tag) {
+        path_ = fs::temp_directory_path() / ("qf_app_" + tag + "_" + std::to_string(::getpid()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs quillfray with `args`, stdout discarded, stderr captured.
+RunResult RunGameProcess(const std::vector<std::string>& args, const fs::path& errFile) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* devnull = std::fopen("/dev/null", "w");
+        FILE* err = std::fopen(errFile.c_str(), "w");
+        if (devnull) dup2(fileno(devnull), 1);
+        if (err) dup2(fileno(err), 2);
+        std::vector<char*> argv;
+        std::string exe = QF_EXECUTABLE;
+        argv.push_back(exe.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.stderrText = ReadFile(errFile);
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream ss(text);
+    for (std::string line; std::getline(ss, line);) out.push_back(line);
+    return out;
+}
+
+const std::string kFixtureData = std::string(QF_TEST_FIXTURES) + "/data";
+
+}  // namespace
+
+TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
+    TempDir dir("ok");
+    fs::path log = dir.path() / "run.log";
+    auto r = RunGameProcess({"--headless", "--fast", "--seconds", "5", "--log", log.string(), "--data", kFixtureData,
+                  "--save-dir", (dir.path() / "save").string(), "--now", "2026-03-01 10:00:00", "--seed", "7"},
+                 dir.path() / "err.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+
+    std::vector<std::string> expected = {"[info] scene loaded: GameLoad", "[info] 图集资源加载成功",
+                                         "[info] 数据加载成功",          "[info] 特效管理器初始化成功",
+                                         "[info] 计时器管理器启动",      "[info] 音效加载成功"};
+    if (QF_DEBUG_BUILD) expected.push_back("[info] debug模式已开启");
+    expected.push_back("[info] scene loaded: DemoMain");
+    auto lines = Lines(ReadFile(log));
+    EXPECT_EQ(lines, expected);
+    for (const auto& line : lines) EXPECT_NE(line.rfind("[error]", 0), 0u) << line;
+    EXPECT_TRUE(fs::exists(dir.path() / "save" / "save.db"));
+}
+
+TEST(HeadlessRun, FailedStartUpExitsNonZeroWithOneLine) {
+    TempDir dir("fail");
+    fs::path data = dir.path() / "data";
+    fs::copy(kFixtureData, data, fs::copy_options::recursive);
+    fs::remove(data / fs::u8path("Configs/士兵表.json"));
+    auto r = RunGameProcess({"--headless", "--fast", "--seconds", "5", "--data", data.string(), "--save-dir",
+                  (dir.path() / "save").string()},
+                 dir.path() / "err.txt");
+    EXPECT_NE(r.exitCode, 0);
+    auto lines = Lines(r.stderrText);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("[error] start-up failed at ConfigData.Initialize: ", 0), 0u) << lines.back();
+}
+
+TEST(HeadlessRun, MissingDataFolderIsOneClearLine) {
+    TempDir dir("nodata");
+    auto r = RunGameProcess({"--headless", "--data", (dir.path() / "absent").string(), "--save-dir", (dir.path() / "s").string()},
+                 dir.path() / "err.txt");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(Lines(r.stderrText).size(), 1u);
+    EXPECT_NE(r.stderrText.find("data folder not found"), std::string::npos);
+}
+
+// SIGTERM quits the way leaving the game would: focus lost first (the timers' snapshot is written), then quit.
+TEST(HeadlessRun, SigtermLosesFocusThenQuits) {
+    TempDir dir("term");
+    fs::path log = dir.path() / "run.log";
+    fs::path save = dir.path() / "save";
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* devnull = std::fopen("/dev/null", "w");
+        if (devnull) {
+            dup2(fileno(devnull), 1);
+            dup2(fileno(devnull), 2);
+        }
+        std::string exe = QF_EXECUTABLE;
+        std::vector<std::string> args = {exe, "--headless", "--fast", "--log", log.string(), "--data", kFixtureData,
+                                         "--save-dir", save.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    // Wait (bounded) until the main scene is up, then ask the process to end.
+    bool up = false;
+    for (int i = 0; i < 600 && !up; ++i) {
+        up = ReadFile(log).find("scene loaded: DemoMain") != std::string::npos;
+        if (!up) usleep(50 * 1000);
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(up);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The snapshot written on focus loss is in the save.
+    FILE* p = popen(("sqlite3 '" + (save / "save.db").string() + "' \"select count(*) from kv where key='StopTime'\"").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[32] = {};
+    std::fgets(buf, sizeof buf, p);
+    pclose(p);
+    EXPECT_EQ(std::string(buf), "1\n");
+}
