@@ -29,6 +29,10 @@ enum class Quality : int32_t {
 QF_ENUM_NAMES(Quality, "Quality", {Quality::Normal, "Normal"}, {Quality::High, "High"}, {Quality::Epic, "Epic"},
               {Quality::Legend, "Legend"}, {Quality::Supremacy, "Supremacy"});
 
+namespace qf {
+struct Sprite;
+}
+
 class JobTypeMapper {
 public:
     // Display names in table order.
@@ -38,6 +42,9 @@ public:
     static const std::string& GetName(int32_t jobType) { return GetName(static_cast<JobType>(jobType)); }
     // The first entry with this name; JobType 0 (no member) when none.
     static JobType GetEnum(std::string_view name);
+    // The card's job icon: sprite "job_<number>" of the atlas "Card"; null when the atlas or the sprite is missing.
+    static const qf::Sprite* GetIcon(JobType jobType);
+    static const qf::Sprite* GetIcon(int32_t jobType) { return GetIcon(static_cast<JobType>(jobType)); }
 };
 
 class QualityMapper {

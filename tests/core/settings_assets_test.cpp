@@ -12,7 +12,7 @@
 #include "core/effect_manager.h"
 #include "core/game_config.h"
 #include "core/game_quillfray_config.h"
-#include "core/job_type_icon.h"
+#include "core/job_quality_mapper.h"
 #include "core/quillfray_config.h"
 #include "core/sprite_atlas_manager.h"
 #include "engine/engine.h"
@@ -253,9 +253,9 @@ TEST_F(SettingsTest, SpriteLookupsByAtlasAndName) {
     EXPECT_EQ(all[1]->atlas, sprites.GetSpriteAtlas("Card").get());
     EXPECT_EQ(all[3]->atlas, sprites.GetSpriteAtlas("Common").get());
 
-    EXPECT_EQ(JobTypeIcon::GetIcon(JobType::Range), sprites.GetSprite("Card", "job_2"));
-    EXPECT_EQ(JobTypeIcon::GetIcon(1), sprites.GetSprite("Card", "job_1"));
-    EXPECT_EQ(JobTypeIcon::GetIcon(JobType::Auxiliary), nullptr);
+    EXPECT_EQ(JobTypeMapper::GetIcon(JobType::Range), sprites.GetSprite("Card", "job_2"));
+    EXPECT_EQ(JobTypeMapper::GetIcon(1), sprites.GetSprite("Card", "job_1"));
+    EXPECT_EQ(JobTypeMapper::GetIcon(JobType::Auxiliary), nullptr);
 }
 
 TEST_F(SettingsTest, AnAtlasListedTwiceIsAFault) {
@@ -271,7 +271,7 @@ TEST_F(SettingsTest, ShippedSpriteMappingHoldsTheAtlasesTheItemTableNames) {
     SpriteAtlasManager& sprites = SpriteAtlasManager::Instance();
     sprites.Initialize();
     for (const char* atlas : {"Common", "Card", "HeroView", "Map"}) EXPECT_NE(sprites.GetSpriteAtlas(atlas), nullptr);
-    for (int j = 1; j <= 4; ++j) EXPECT_NE(JobTypeIcon::GetIcon(j), nullptr) << j;
+    for (int j = 1; j <= 4; ++j) EXPECT_NE(JobTypeMapper::GetIcon(j), nullptr) << j;
     EXPECT_NE(sprites.GetSprite("Card", "card_infantry"), nullptr);
 }
 
