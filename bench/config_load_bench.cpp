@@ -1,5 +1,7 @@
-// Loading all 26 configuration tables of the fixture data folder.
+// Loading all 26 configuration tables: the small fixture folder and the data folder the game ships.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "core/config_data.h"
 #include "engine/data_folder.h"
@@ -7,8 +9,8 @@
 
 namespace {
 
-void BM_LoadAllConfigTables(benchmark::State& state) {
-    qf::ScopedDataFolder data(std::string(QF_TEST_FIXTURES) + "/data");
+void LoadAll(benchmark::State& state, const std::string& root) {
+    qf::ScopedDataFolder data(root);
     qf::Log::ClearSinks();
     for (auto _ : state) {
         ConfigData config;
@@ -16,6 +18,11 @@ void BM_LoadAllConfigTables(benchmark::State& state) {
         benchmark::DoNotOptimize(config.levelData.size());
     }
 }
+
+void BM_LoadAllConfigTables(benchmark::State& state) { LoadAll(state, std::string(QF_TEST_FIXTURES) + "/data"); }
 BENCHMARK(BM_LoadAllConfigTables)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_LoadAllShippedTables(benchmark::State& state) { LoadAll(state, std::string(QF_SOURCE_DIR) + "/data"); }
+BENCHMARK(BM_LoadAllShippedTables)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -80,23 +80,27 @@ const std::string kFixtureData = std::string(QF_TEST_FIXTURES) + "/data";
 
 }  // namespace
 
+// On the small fixture folder and on the data the game ships.
 TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
-    TempDir dir("ok");
-    fs::path log = dir.path() / "run.log";
-    auto r = RunGameProcess({"--headless", "--fast", "--seconds", "5", "--log", log.string(), "--data", kFixtureData,
-                  "--save-dir", (dir.path() / "save").string(), "--now", "2026-03-01 10:00:00", "--seed", "7"},
-                 dir.path() / "err.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    for (const std::string& dataDir : {kFixtureData, std::string(QF_SOURCE_DIR) + "/data"}) {
+        SCOPED_TRACE(dataDir);
+        TempDir dir("ok");
+        fs::path log = dir.path() / "run.log";
+        auto r = RunGameProcess({"--headless", "--fast", "--seconds", "5", "--log", log.string(), "--data", dataDir,
+                                 "--save-dir", (dir.path() / "save").string(), "--now", "2026-03-01 10:00:00",
+                                 "--seed", "7"},
+                                dir.path() / "err.txt");
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 
-    std::vector<std::string> expected = {"[info] scene loaded: GameLoad", "[info] 图集资源加载成功",
-                                         "[info] 数据加载成功",          "[info] 特效管理器初始化成功",
-                                         "[info] 计时器管理器启动",      "[info] 音效加载成功"};
-    if (QF_DEBUG_BUILD) expected.push_back("[info] debug模式已开启");
-    expected.push_back("[info] scene loaded: DemoMain");
-    auto lines = Lines(ReadFile(log));
-    EXPECT_EQ(lines, expected);
-    for (const auto& line : lines) EXPECT_NE(line.rfind("[error]", 0), 0u) << line;
-    EXPECT_TRUE(fs::exists(dir.path() / "save" / "save.db"));
+        std::vector<std::string> expected = {"[info] scene loaded: GameLoad", "[info] 图集资源加载成功",
+                                             "[info] 数据加载成功",          "[info] 特效管理器初始化成功",
+                                             "[info] 计时器管理器启动",      "[info] 音效加载成功"};
+        if (QF_DEBUG_BUILD) expected.push_back("[info] debug模式已开启");
+        expected.push_back("[info] scene loaded: DemoMain");
+        auto lines = Lines(ReadFile(log));
+        EXPECT_EQ(lines, expected);
+        EXPECT_TRUE(fs::exists(dir.path() / "save" / "save.db"));
+    }
 }
 
 TEST(HeadlessRun, FailedStartUpExitsNonZeroWithOneLine) {
