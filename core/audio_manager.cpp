@@ -26,6 +26,12 @@ void AudioManager::OpenAudio(bool value) {
 void AudioManager::Play(const qf::AudioClipRef& clip, bool loop) {
     if (!OpenMusic() || !_audioController.alive()) return;
     qf::AudioSource& source = *_audioController.get();
+    // A track the settings asset leaves empty is silence: the previous track must not play on in its place.
+    if (!clip) {
+        source.Stop();
+        source.SetClip(nullptr);
+        return;
+    }
     source.SetClip(clip);
     source.SetLoop(loop);
     source.Play();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/errors.h"
 #include "engine/kv_store.h"
 #include "engine/text.h"
 
@@ -25,6 +26,7 @@ ShopManager& ShopManager::Instance() {
 }
 
 std::string ShopManager::GetKeyPrefix(const ProductRef& product, std::string_view prefix) {
+    if (!product) throw qf::ArgumentError("the shop has no stored entries for an empty product");
     std::string key = "ShopManager.";
     key.append(prefix).append(".").append(product->title);
     return key;

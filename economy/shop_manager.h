@@ -35,6 +35,7 @@ public:
     // False with remaining 0 when the product has no limit or a limit of 0; else remaining = limit - buy count.
     bool TryGetLimit(const ProductRef& product, int32_t& limit, int32_t& remaining) const;
 
+    // ArgumentError for an empty product (so do ResetBuyCount and GetBuyCount).
     static std::string GetKeyPrefix(const ProductRef& product, std::string_view prefix);
 
     // Forgets every registration (the tables are rebuilt at every start); stored entries stay.

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/json.h"
+#include "engine/kv_store.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -99,7 +102,19 @@ TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
         expected.push_back("[info] scene loaded: DemoMain");
         auto lines = Lines(ReadFile(log));
         EXPECT_EQ(lines, expected);
-        EXPECT_TRUE(fs::exists(dir.path() / "save" / "save.db"));
+        ASSERT_TRUE(fs::exists(dir.path() / "save" / "save.db"));
+
+        // What a first run leaves in the save: Infantry unlocked (item 10000 in both item tables), the shop's four
+        // cycle timers, and the timer snapshot of the focus loss at quit.
+        qf::SqliteKeyValueStore save((dir.path() / "save" / "save.db").string());
+        EXPECT_EQ(save.GetInt("SoldierUnlockPercentage_10000", 0), 1);
+        qf::Json cycles = qf::ParseJson(save.GetString("LocalTimeSaver").value_or(std::string("{}")));
+        for (const char* key : {"普通士兵抽奖", "普通英雄抽奖", "看广告兑换金币", "金币广告激励"})
+            EXPECT_TRUE(cycles.contains(key)) << key;
+        EXPECT_EQ(cycles.size(), 4u);
+        for (const char* key : {"StopTime", "RemainingTimer", "CumulativeTimer"})
+            EXPECT_TRUE(save.HasKey(key)) << key;
+        save.Close();
     }
 }
 

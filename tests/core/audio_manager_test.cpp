@@ -2,7 +2,10 @@
 #include "core/audio_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/event_dictionary.h"
@@ -157,6 +160,35 @@ TEST_F(AudioManagerTest, VibrationIsOffOnAFirstStartPersistsAndTouchesNoDevice) 
     qf::ResetWorld();
     EXPECT_FALSE(qf::Haptics::IsInitialized());
     EXPECT_EQ(EventManager::Instance().ListenerCount(QuillfrayEvents::event_PersonTakeDamage), 0u);
+}
+
+TEST_F(AudioManagerTest, ATrackTheSettingsLeaveEmptyIsSilenceNotThePreviousTrack) {
+    // Settings with the battle track but neither result track.
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("qf_audio_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Configs");
+    std::filesystem::create_directories(root / "Audio");
+    std::ofstream(root / "Audio/battle.json") << R"({"type":"AudioClip","file":"Audio/battle.wav","length":2})";
+    std::ofstream(root / "Configs/AudioConfig.json")
+        << R"({"type":"AudioConfig","fields":{"battleBGM":{"$asset":"Audio/battle"}}})";
+    {
+        ScopedResourcesRoot partial(root.string());
+        AudioManager& audio = Started();
+        for (CharacterGroupDict winner : {CharacterGroupDict::Player, CharacterGroupDict::Enemy}) {
+            EventDictionary::event_GameSceneStart.Broadcast();
+            ASSERT_TRUE(Playing(audio));
+            EXPECT_EQ(Clip(audio), "battle");
+            EventDictionary::event_BattleOver.Broadcast(winner);
+            EXPECT_FALSE(Playing(audio)) << static_cast<int>(winner);
+        }
+        EventDictionary::event_MainSceneStart.Broadcast();
+        EXPECT_FALSE(Playing(audio));
+        EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u);
+        qf::ResetWorld();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/app.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
+#include "engine/json.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -66,6 +67,15 @@ public:
     }
     std::string Root() const { return root_.string(); }
     void Remove(const std::string& rel) const { std::filesystem::remove(root_ / std::filesystem::u8path(rel)); }
+    // Drops one row of a table.
+    void RemoveRow(const std::string& rel, const std::string& key) const {
+        const auto path = root_ / std::filesystem::u8path(rel);
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        qf::Json table = qf::ParseJson(text);
+        table.erase(key);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << qf::DumpJson(table);
+    }
 
 private:
     std::filesystem::path root_;
@@ -201,12 +211,14 @@ TEST_F(GameInitializerTest, StartUpComponentHandsOverTheAdUiAndRemovesItselfEach
 TEST_F(GameInitializerTest, AMissingTableStopsAtTheThirdSingletonAndRecordsTheStep) {
     DataCopy copy;
     copy.Remove("Configs/士兵表.json");
+    data_.reset();  // the fixture's folder goes first, so the broken copy is the one in use
     data_ = std::make_unique<qf::ScopedDataFolder>(copy.Root());
     std::vector<std::string> steps;
     GameInitializer::SetStepObserver([&](std::string_view s) { steps.emplace_back(s); });
     Facade();
     EXPECT_ANY_THROW(GameInitializer::Initialize());
     EXPECT_EQ(steps.back(), "ConfigData.Initialize");
+    EXPECT_NE(GameInitializer::StartupFailure().find("士兵表"), std::string::npos) << GameInitializer::StartupFailure();
     EXPECT_EQ(InitializeSteps(steps),
               (std::vector<std::string>{"CombatDataManager.Initialize", "SpriteAtlasManager.Initialize",
                                         "ConfigData.Initialize"}));
@@ -222,6 +234,51 @@ TEST_F(GameInitializerTest, AMissingTableStopsAtTheThirdSingletonAndRecordsTheSt
     GameInitializer::Initialize();
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(GameInitializer::StartupFailure(), failure);
+}
+
+TEST_F(GameInitializerTest, AMissingGeneralSettingStopsTheRegistrationThatReadsIt) {
+    struct Case {
+        const char* row;                       // the general setting removed
+        const char* step;                      // where the start-up stops
+        bool coolDowns, cuts, limits, cycles;  // what was registered before it stopped
+    };
+    const Case cases[] = {
+        {"2", "ShopManager.RegisterCdTime", false, false, false, false},
+        {"19", "ShopManager.RegisterCdDecreaseTime", true, false, false, false},
+        {"16", "ShopManager.RegisterLimit", true, true, false, false},
+        {"17", "CycleTimerManager.AddCycleTimer", true, true, true, false},
+        {"3", "CycleTimerManager.AddCycleTimer", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        FreshProcess();
+        store_->DeleteAll();
+        DataCopy copy;
+        copy.RemoveRow("Configs/综合配置表.json", c.row);
+        qf::ScopedDataFolder broken(copy.Root());
+        store_->SetInt("ShopManager.BuyCount.普通士兵抽奖", 4);
+        std::vector<std::string> steps;
+        GameInitializer::SetStepObserver([&](std::string_view s) { steps.emplace_back(s); });
+        Facade();
+        EXPECT_THROW(GameInitializer::Initialize(), qf::KeyNotFoundError);
+        GameInitializer::SetStepObserver(nullptr);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), c.step);
+        EXPECT_EQ(GameInitializer::StartupFailure().rfind(
+                      "start-up failed at " + std::string(c.step) + ": KeyNotFoundError: ", 0),
+                  0u)
+            << GameInitializer::StartupFailure();
+        ShopManager& shop = ShopManager::Instance();
+        EXPECT_EQ(shop.GetPlacement(Products::突破加速), "16");
+        EXPECT_EQ(shop.GetCdTime(Products::高级士兵抽奖) != 0, c.coolDowns);
+        EXPECT_EQ(shop.GetCdDecrease(Products::高级士兵抽奖) != 0, c.cuts);
+        int32_t limit = 0, remaining = 0;
+        EXPECT_EQ(shop.TryGetLimit(Products::普通士兵抽奖, limit, remaining), c.limits);
+        // The draws' timers come before the ad gift's, whose start and period are read last.
+        EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(Products::普通士兵抽奖->title) >= 0, c.cycles);
+        EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(Products::金币广告激励->title), -1);
+        EXPECT_EQ(store_->GetInt("ShopManager.BuyCount.普通士兵抽奖", -1), 4);  // no reset ran
+    }
 }
 
 TEST_F(GameInitializerTest, AMissingAdFacadeIsAStartUpFailureAfterTheSingletons) {

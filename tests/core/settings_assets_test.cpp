@@ -17,6 +17,7 @@
 #include "core/sprite_atlas_manager.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
+#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "startup_test_support.h"
@@ -273,6 +274,20 @@ TEST_F(SettingsTest, ShippedSpriteMappingHoldsTheAtlasesTheItemTableNames) {
     for (const char* atlas : {"Common", "Card", "HeroView", "Map"}) EXPECT_NE(sprites.GetSpriteAtlas(atlas), nullptr);
     for (int j = 1; j <= 4; ++j) EXPECT_NE(JobTypeMapper::GetIcon(j), nullptr) << j;
     EXPECT_NE(sprites.GetSprite("Card", "card_infantry"), nullptr);
+    // Every icon of the shipped item table and of the test data's item table is found.
+    for (const std::string table : {std::string(QF_SOURCE_DIR) + "/data/Configs/实体物件表.json",
+                                    std::string(QF_TEST_FIXTURES) + "/data/Configs/实体物件表.json"}) {
+        std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
+        ASSERT_TRUE(in) << table;
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const qf::Json rows = qf::ParseJson(text);
+        for (const auto& [key, row] : rows.items()) {
+            const std::string atlas = row.at("iconAtlas").get<std::string>();
+            const std::string icon = row.at("iconName").get<std::string>();
+            EXPECT_NE(sprites.GetSprite(atlas, icon), nullptr)
+                << table << ": item " << key << " " << atlas << "/" << icon;
+        }
+    }
 }
 
 // ---- effects ----

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/products.h"
+#include "engine/errors.h"
 #include "engine/kv_store.h"
 
 namespace {
@@ -93,6 +94,22 @@ TEST_F(ShopManagerTest, ProductsWithOneTitleShareStoredEntriesButNotTableEntries
     EXPECT_EQ(remaining, 1);
     EXPECT_FALSE(shop.TryGetLimit(b, limit, remaining));
     EXPECT_EQ(shop.GetBuyCount(b), 1);
+}
+
+TEST_F(ShopManagerTest, AnEmptyProductIsRefusedInsteadOfDereferenced) {
+    const ProductRef none;
+    EXPECT_THROW(ShopManager::GetKeyPrefix(none, "BuyCount"), qf::ArgumentError);
+    EXPECT_THROW(shop.ResetBuyCount(none), qf::ArgumentError);
+    EXPECT_THROW(shop.GetBuyCount(none), qf::ArgumentError);
+    // Lookups of the tables simply find nothing, and registrations skip it.
+    shop.RegisterAd({{none, "1"}});
+    shop.RegisterCdTime({{none, 30}});
+    EXPECT_EQ(shop.GetPlacement(none), std::nullopt);
+    EXPECT_EQ(shop.GetCdTime(none), 0);
+    int32_t limit = -1, remaining = -1;
+    EXPECT_FALSE(shop.TryGetLimit(none, limit, remaining));
+    EXPECT_EQ(remaining, 0);
+    EXPECT_FALSE(store->HasKey("ShopManager.WhenCoolDown."));
 }
 
 }  // namespace

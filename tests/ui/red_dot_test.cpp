@@ -115,4 +115,21 @@ TEST_F(RedDotTest, StageRewardsAndBoxesFollowTheStoredState) {
     EXPECT_FALSE(Static().CanShow(StaticRedDots::主界面宝箱));
 }
 
+TEST_F(RedDotTest, TheHeroTabWaitsUntilTheCurrentLevelIsAboveTheHeroUnlockLevel) {
+    // The fixture opens heroes after level 2 (general setting 24).
+    auto& heroes = HeroDataManager::Instance();
+    const std::string hero = ItemMapper::GetItemId(heroes.GetAllHeros().at(0));
+    heroes.ObtainChip(hero, 100000);
+    ASSERT_TRUE(Dynamic().CanShow(hero));
+    struct Case {
+        int32_t level;
+        bool shown;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
+        PrefsDataManager::Instance().Level.Set(c.level);
+        EXPECT_EQ(Static().CanShow(StaticRedDots::英雄), c.shown) << c.level;
+    }
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u);
+}
+
 }  // namespace
