@@ -172,7 +172,8 @@ private:
     int running_ = 0;
     bool activeOwn_ = true;
     bool activeInTree_ = true;
-    bool destroyRequested_ = false;
+    bool destroyRequested_ = false;  // Destroy was called on this object or an ancestor in its current tree
+    bool destroyAsked_ = false;      // Destroy was called on this object itself
     bool survive_ = false;
 };
 

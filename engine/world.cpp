@@ -119,6 +119,8 @@ Object& World::NewObject(std::string name, Object* parent) {
         o->parent_ = parent;
         parent->children_.push_back(o.get());
         o->activeInTree_ = o->activeOwn_ && parent->activeInTree_;
+        // A child made under a doomed object goes with it at the pass.
+        o->destroyRequested_ = parent->destroyRequested_;
     }
     return *o;
 }
@@ -244,11 +246,20 @@ void World::RunCreates(Object& root) {
 
 void World::Destroy(Object& o) {
     o.CheckAlive();
-    if (o.destroyRequested_) return;
+    if (o.destroyAsked_) return;
+    o.destroyAsked_ = true;
     std::vector<Object*> tree;
     CollectPreOrder(o, tree);
     for (Object* x : tree) x->destroyRequested_ = true;
     pendingDestroy.push_back(o.shared_from_this());
+}
+
+void World::RefreshDoomed(Object& o) {
+    // The pass carries out each Destroy on the tree as it is then: moving an object into or out of a doomed tree
+    // moves its fate with it.
+    if (o.destroyed()) return;
+    o.destroyRequested_ = o.destroyAsked_ || (o.parent_ && o.parent_->destroyRequested_);
+    for (Object* ch : o.children_) RefreshDoomed(*ch);
 }
 
 void World::Destroy(Component& c) {
@@ -349,6 +360,12 @@ void World::DestroyRoots(bool all) {
 // ======================= frame =======================
 
 void World::StartPoint() {
+    if (needResort) {
+        needResort = false;
+        std::stable_sort(started.begin(), started.end(), [](const Component* a, const Component* b) {
+            return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
+        });
+    }
     for (;;) {
         std::vector<Component*> batch;
         for (Component* c : pendingStart)
@@ -406,6 +423,12 @@ void World::ReorderForTable() {
     World& w = Get();
     for (auto& o : w.objects)
         for (auto& c : o->components_) c->order_ = ExecutionOrder::Get(c->type_->name);
+    // A phase walks the started list by index: never reorder it under a running phase.
+    if (Engine::inFrame()) {
+        w.needResort = true;
+        return;
+    }
+    w.needResort = false;
     std::stable_sort(w.started.begin(), w.started.end(), [](const Component* a, const Component* b) {
         return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
     });
@@ -438,6 +461,7 @@ void World::ResetAll() {
     Compact();
     pendingStart.clear();
     started.clear();
+    needResort = false;
 }
 
 std::vector<Object*> ActiveObjectsInCreationOrder() {
@@ -746,6 +770,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
         SetRotation(wr);
         localScale_ = parent ? SafeDivide(ws, parent->lossyScale()) : ws;
     }
+    World::Get().RefreshDoomed(*this);
     World::Get().RefreshTree(*this);
 }
 
