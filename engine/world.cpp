@@ -28,6 +28,15 @@ std::vector<uint32_t>& FreeSlots() {
     static auto* free = new std::vector<uint32_t>();
     return *free;
 }
+
+// Empties a slot and gives it the next generation. A slot whose generation would wrap is retired for good, so a
+// handle from 2^32 lifetimes ago can never see a newcomer.
+void FreeSlot(uint32_t index) {
+    Slot& slot = SlotTable()[index];
+    slot.ptr = nullptr;
+    if (++slot.generation == 0) return;
+    FreeSlots().push_back(index);
+}
 }  // namespace
 
 void ThrowMissing(bool wasEmpty) {
@@ -60,11 +69,7 @@ EngineObject::~EngineObject() {
     // An object dropped without being destroyed (world teardown) frees its slot here.
     if (index_ != 0 && !destroyed_) {
         auto& table = detail::SlotTable();
-        if (index_ < table.size() && table[index_].ptr == this) {
-            table[index_].ptr = nullptr;
-            if (++table[index_].generation == 0) table[index_].generation = 1;
-            detail::FreeSlots().push_back(index_);
-        }
+        if (index_ < table.size() && table[index_].ptr == this) detail::FreeSlot(index_);
     }
 }
 
@@ -90,11 +95,7 @@ struct EngineAccess {
         if (e.destroyed_) return;
         e.destroyed_ = true;
         auto& table = detail::SlotTable();
-        if (e.index_ != 0 && e.index_ < table.size() && table[e.index_].ptr == &e) {
-            table[e.index_].ptr = nullptr;
-            if (++table[e.index_].generation == 0) table[e.index_].generation = 1;
-            detail::FreeSlots().push_back(e.index_);
-        }
+        if (e.index_ != 0 && e.index_ < table.size() && table[e.index_].ptr == &e) detail::FreeSlot(e.index_);
     }
 };
 
@@ -923,10 +924,12 @@ namespace detail {
 struct CloneWork {
     RefRemap map;
     std::vector<Component*> components;
+    Object* root = nullptr;  // the copy's root, as soon as it exists
 };
 
 static Object& CloneTree(World& w, const Object& src, Object* parent, CloneWork& work) {
     Object& o = w.NewObject(src.name(), parent);
+    if (!parent) work.root = &o;
     o.SetTag(src.tag());
     o.SetLayer(src.layer());
     o.SetLocalPosition(src.localPosition());
@@ -972,8 +975,9 @@ Object& InstantiateAndMap(const Object& original, Object* parent, bool keepWorld
         for (Component* c : work.components)
             if (c->type().remap) c->type().remap(*c, work.map);
     } catch (...) {
+        // A copy that failed half-way (a component's copy threw) leaves nothing behind.
         --w.suppressCreate;
-        if (copy) w.DestroyTree(*copy);
+        if (work.root) w.DestroyTree(*work.root);
         throw;
     }
     --w.suppressCreate;
