@@ -196,6 +196,10 @@ void Destroy(Component& component);
 void DestroyNow(Object& object);
 void DestroyNow(Component& component);
 
+// How an object prints inside Format ("Trigger: {0}"): its name; a null or destroyed object prints "".
+std::string ToText(const Object& object);
+std::string ToText(const Object* object);
+
 // Active objects' components that are a T, in object creation order then component order.
 template <class T>
 std::vector<T*> FindAll();

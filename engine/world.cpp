@@ -1020,6 +1020,9 @@ Object& Instantiate(const Object& original, Vector3 position, Quaternion rotatio
     return *copy;
 }
 
+std::string ToText(const Object& object) { return object.destroyed() ? std::string() : object.name(); }
+std::string ToText(const Object* object) { return object ? ToText(*object) : std::string(); }
+
 void Destroy(Object& object) { World::Get().Destroy(object); }
 void Destroy(Component& component) { World::Get().Destroy(component); }
 void DestroyNow(Object& object) { World::Get().DestroyNow(object); }

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 #include "engine/testing.h"
 #include "recorder.h"
 
@@ -251,6 +252,13 @@ TEST_F(Objects, ACopyThatFailsHalfWayLeavesNothingBehind) {
     EXPECT_THROW(qf::Instantiate(tpl), std::runtime_error);
     EXPECT_THROW(qf::Instantiate(tpl, qf::Vector3{1, 2, 3}, qf::Quaternion()), std::runtime_error);
     EXPECT_EQ(qf::Object::FindAllWithTag("Probe").size(), 2u) << "only the original's two objects remain";
+}
+
+TEST_F(Objects, ObjectsPrintTheirNameInFormats) {
+    auto& gate = qf::Object::Create("关卡门");
+    const qf::Object* none = nullptr;
+    EXPECT_EQ(qf::Format("Trigger: {0}", gate), "Trigger: 关卡门");
+    EXPECT_EQ(qf::Format("Trigger: {0}|{1}", &gate, none), "Trigger: 关卡门|");
 }
 
 TEST_F(Objects, ComponentOnlyDestroyKeepsTheObject) {
