@@ -31,6 +31,7 @@ public:
     // False once the application started quitting (during teardown).
     static bool isRunning();
 
+    // Reachable (LocalNetwork) unless set otherwise.
     static Reachability internetReachability();
     static void SetInternetReachability(Reachability r);
 

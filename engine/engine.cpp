@@ -14,6 +14,7 @@ namespace qf {
 namespace {
 
 constexpr double kMaxDelta = 1.0 / 3.0;
+constexpr double kMaxFixedSteps = 100000;
 
 struct Hook {
     int id;
@@ -84,7 +85,7 @@ struct FrameScope {
 
 void Engine::Step(double realSeconds) {
     auto& st = St();
-    if (st.inFrame) throw InvalidOperationError("Engine::Step cannot be called inside a frame");
+    if (Engine::inFrame()) throw InvalidOperationError("Engine::Step cannot be called inside a frame");
     if (st.finished) return;
     auto& w = detail::World::Get();
     auto& clk = detail::Clock();
@@ -114,9 +115,12 @@ void Engine::Step(double realSeconds) {
         // 3. Fixed steps due by the accumulated scaled time.
         st.phase = FramePhase::FixedStep;
         clk.fixedAccumulator += clk.delta;
-        const int maxSteps = std::max(1, static_cast<int>(kMaxDelta / clk.fixedStep + 1e-9));
+        // Bounded before the conversion: a tiny fixed step must not overflow the step count.
+        const int maxSteps = static_cast<int>(std::clamp(kMaxDelta / clk.fixedStep + 1e-9, 1.0, kMaxFixedSteps));
+        // Tolerance of the accumulated sum, relative for tiny steps so a frame without time runs none.
+        const double slack = std::min(1e-7, clk.fixedStep * 1e-5);
         int steps = 0;
-        while (clk.fixedAccumulator + 1e-7 >= clk.fixedStep && steps < maxSteps) {
+        while (clk.fixedAccumulator + slack >= clk.fixedStep && steps < maxSteps) {
             clk.fixedAccumulator = std::max(0.0, clk.fixedAccumulator - clk.fixedStep);
             clk.fixedTime += clk.fixedStep;
             clk.inFixedStep = true;
@@ -126,7 +130,7 @@ void Engine::Step(double realSeconds) {
             clk.inFixedStep = false;
             ++steps;
         }
-        if (clk.fixedAccumulator + 1e-7 >= clk.fixedStep) {
+        if (clk.fixedAccumulator + slack >= clk.fixedStep) {
             // More was due than one frame may run: drop the backlog.
             clk.fixedAccumulator = std::fmod(clk.fixedAccumulator, clk.fixedStep);
             clk.fixedTime = clk.time - clk.fixedAccumulator;
@@ -170,7 +174,8 @@ void Engine::Step(double realSeconds) {
     if (st.quitRequested) Teardown();
 }
 
-bool Engine::inFrame() { return St().inFrame; }
+// The teardown counts as inside a frame: no frame, reset or immediate load may start under it.
+bool Engine::inFrame() { return St().inFrame || St().phase == FramePhase::Teardown; }
 FramePhase Engine::phase() { return St().phase; }
 
 int Engine::AddHook(FrameHook slot, std::function<void()> fn) {
@@ -212,7 +217,8 @@ void EngineReset() {
 
 void EngineQuit(bool fromSystem) {
     auto& st = St();
-    if (st.finished) return;
+    // A quit asked again while the teardown runs (from OnQuit or OnDestroyed) is the same quit.
+    if (st.finished || st.phase == FramePhase::Teardown) return;
     if (fromSystem) EngineSetFocus(false);
     st.quitRequested = true;
     if (!st.inFrame) Teardown();

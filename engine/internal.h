@@ -57,6 +57,7 @@ public:
     std::vector<Component*> sceneDeferred;
     int callbackDepth = 0;
     bool needCompact = false;
+    bool needResort = false;  // the execution order changed inside a frame: re-sort at the next start point
 
     // ---- identity ----
     static void Register(EngineObject& e);
@@ -82,6 +83,8 @@ public:
     // ---- destruction ----
     void Destroy(Object& o);
     void Destroy(Component& c);
+    // Recomputes the pending-destroy marks below `o` after it moved in the tree.
+    void RefreshDoomed(Object& o);
     void DestroyNow(Object& o);
     void DestroyNow(Component& c);
     void DestroyTree(Object& o);

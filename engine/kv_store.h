@@ -7,6 +7,7 @@
 // - Writes go through at once: when a Set returns, the entry survives a kill of the process. Save() additionally
 //   forces everything to stable storage (survives a power loss).
 // - An entry that cannot be read back (damaged or edited by hand) is logged as a warning and treated as absent.
+// - DeleteAll reaches the database file before it returns (a wipe is usually followed by a quit).
 #include <cstdint>
 #include <memory>
 #include <mutex>

@@ -8,13 +8,24 @@
 namespace qf {
 
 namespace {
+// Never destroyed: destructors of other statics may still log at exit.
 std::mutex& SinkMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex();
+    return *m;
 }
 std::vector<std::shared_ptr<LogSink>>& Sinks() {
-    static std::vector<std::shared_ptr<LogSink>> sinks;
-    return sinks;
+    static auto* sinks = new std::vector<std::shared_ptr<LogSink>>();
+    return *sinks;
+}
+// Set while this thread is inside the sinks: a sink that logs gets its own line dropped instead of a deadlock.
+thread_local bool t_writing = false;
+
+void WriteLine(FILE* out, LogLevel level, std::string_view text) {
+    // fwrite keeps the text byte for byte (an embedded NUL included).
+    std::fprintf(out, "[%s] ", LogLevelWord(level));
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
 }
 }  // namespace
 
@@ -74,9 +85,7 @@ void CapturingLogSink::Clear() {
 }
 
 void ConsoleLogSink::Write(LogLevel level, std::string_view text) {
-    FILE* out = level == LogLevel::Info ? stdout : stderr;
-    std::fprintf(out, "[%s] %.*s\n", LogLevelWord(level), static_cast<int>(text.size()), text.data());
-    std::fflush(out);
+    WriteLine(level == LogLevel::Info ? stdout : stderr, level, text);
 }
 
 struct FileLogSink::Impl {
@@ -93,8 +102,7 @@ FileLogSink::~FileLogSink() {
 }
 
 void FileLogSink::Write(LogLevel level, std::string_view text) {
-    std::fprintf(impl_->file, "[%s] %.*s\n", LogLevelWord(level), static_cast<int>(text.size()), text.data());
-    std::fflush(impl_->file);
+    WriteLine(impl_->file, level, text);
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -103,8 +111,18 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Exception(const std::exception& e) { Write(LogLevel::Error, ExceptionText(e)); }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    // Logging never throws: it runs inside the engine's exception guards, and a failing sink must not silence the
+    // others.
+    if (t_writing) return;
     std::lock_guard lock(SinkMutex());
-    for (auto& s : Sinks()) s->Write(level, text);
+    t_writing = true;
+    for (auto& s : Sinks()) {
+        try {
+            s->Write(level, text);
+        } catch (...) {
+        }
+    }
+    t_writing = false;
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {

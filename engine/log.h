@@ -1,6 +1,8 @@
 #pragma once
 // The engine's log: three levels, any number of sinks, texts passed through untouched (UTF-8).
-// Thread-safe: sinks are called under one lock, in the order they were added.
+// Thread-safe: sinks are called under one lock, in the order they were added. Writing a line never throws: an
+// exception from a sink is swallowed (the other sinks still get the line), and a line logged from inside a sink is
+// dropped rather than deadlocking.
 #include <exception>
 #include <functional>
 #include <memory>

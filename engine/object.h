@@ -172,7 +172,8 @@ private:
     int running_ = 0;
     bool activeOwn_ = true;
     bool activeInTree_ = true;
-    bool destroyRequested_ = false;
+    bool destroyRequested_ = false;  // Destroy was called on this object or an ancestor in its current tree
+    bool destroyAsked_ = false;      // Destroy was called on this object itself
     bool survive_ = false;
 };
 
@@ -194,6 +195,10 @@ void Destroy(Component& component);
 // Carried out inside the call; InvalidOperationError when a callback of the object (or component) is running.
 void DestroyNow(Object& object);
 void DestroyNow(Component& component);
+
+// How an object prints inside Format ("Trigger: {0}"): its name; a null or destroyed object prints "".
+std::string ToText(const Object& object);
+std::string ToText(const Object* object);
 
 // Active objects' components that are a T, in object creation order then component order.
 template <class T>

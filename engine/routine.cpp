@@ -155,7 +155,8 @@ void SetWait(RoutineState& s, std::coroutine_handle<> leaf, WaitKind kind, doubl
     } else {
         s.readyFrame = clk.frameCount + 1;
     }
-    double t = std::isfinite(seconds) ? seconds : 0.0;
+    // NaN and -inf wait one frame like any t <= 0; +inf waits until the routine is stopped.
+    double t = std::isnan(seconds) || seconds < 0 ? 0.0 : seconds;
     if (kind == WaitKind::Seconds) s.until = clk.time + t;
     else if (kind == WaitKind::Realtime) s.until = clk.realTime + t;
 }
@@ -350,7 +351,8 @@ void CallAfter(Component& host, std::function<void()> fn, float seconds) {
     if (!fn) return;
     auto& sched = Sched();
     const auto& clk = detail::Clock();
-    double s = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+    // NaN and t <= 0 run at the next frame; +inf never comes due (the call waits for its host's end).
+    double s = std::isnan(seconds) || seconds < 0 ? 0.0 : seconds;
     sched.calls.push_back({sched.nextCallId++, &host, host.shared_from_this(), std::move(fn), clk.time + s,
                            clk.frameCount + 1, false});
     ++World::CallCounter(host);

@@ -80,7 +80,8 @@ struct NextFrame {
 };
 
 // Resumes at the first routine phase where scaled game time has advanced by `seconds` since the await (at least the
-// next frame). A value can be kept and awaited again: each await counts from its own start.
+// next frame; NaN counts as 0; infinity waits until the routine is stopped). A value can be kept and awaited again:
+// each await counts from its own start.
 struct WaitSeconds {
     float seconds = 0;
     explicit WaitSeconds(float s) : seconds(s) {}
@@ -290,8 +291,8 @@ void StopAllRoutines(Component& host);
 // Live routines hosted by `host`.
 int RoutineCount(const Component& host);
 
-// Runs `fn` once, `seconds` of scaled game time from now (at least the next frame), in the routine phase. Kept while
-// the host is disabled or inactive; dropped when it is destroyed or on CancelCalls.
+// Runs `fn` once, `seconds` of scaled game time from now (at least the next frame; infinity never), in the routine
+// phase. Kept while the host is disabled or inactive; dropped when it is destroyed or on CancelCalls.
 void CallAfter(Component& host, std::function<void()> fn, float seconds);
 void CancelCalls(Component& host);
 

@@ -28,6 +28,15 @@ std::vector<uint32_t>& FreeSlots() {
     static auto* free = new std::vector<uint32_t>();
     return *free;
 }
+
+// Empties a slot and gives it the next generation. A slot whose generation would wrap is retired for good, so a
+// handle from 2^32 lifetimes ago can never see a newcomer.
+void FreeSlot(uint32_t index) {
+    Slot& slot = SlotTable()[index];
+    slot.ptr = nullptr;
+    if (++slot.generation == 0) return;
+    FreeSlots().push_back(index);
+}
 }  // namespace
 
 void ThrowMissing(bool wasEmpty) {
@@ -60,11 +69,7 @@ EngineObject::~EngineObject() {
     // An object dropped without being destroyed (world teardown) frees its slot here.
     if (index_ != 0 && !destroyed_) {
         auto& table = detail::SlotTable();
-        if (index_ < table.size() && table[index_].ptr == this) {
-            table[index_].ptr = nullptr;
-            if (++table[index_].generation == 0) table[index_].generation = 1;
-            detail::FreeSlots().push_back(index_);
-        }
+        if (index_ < table.size() && table[index_].ptr == this) detail::FreeSlot(index_);
     }
 }
 
@@ -90,11 +95,7 @@ struct EngineAccess {
         if (e.destroyed_) return;
         e.destroyed_ = true;
         auto& table = detail::SlotTable();
-        if (e.index_ != 0 && e.index_ < table.size() && table[e.index_].ptr == &e) {
-            table[e.index_].ptr = nullptr;
-            if (++table[e.index_].generation == 0) table[e.index_].generation = 1;
-            detail::FreeSlots().push_back(e.index_);
-        }
+        if (e.index_ != 0 && e.index_ < table.size() && table[e.index_].ptr == &e) detail::FreeSlot(e.index_);
     }
 };
 
@@ -119,6 +120,8 @@ Object& World::NewObject(std::string name, Object* parent) {
         o->parent_ = parent;
         parent->children_.push_back(o.get());
         o->activeInTree_ = o->activeOwn_ && parent->activeInTree_;
+        // A child made under a doomed object goes with it at the pass.
+        o->destroyRequested_ = parent->destroyRequested_;
     }
     return *o;
 }
@@ -244,11 +247,20 @@ void World::RunCreates(Object& root) {
 
 void World::Destroy(Object& o) {
     o.CheckAlive();
-    if (o.destroyRequested_) return;
+    if (o.destroyAsked_) return;
+    o.destroyAsked_ = true;
     std::vector<Object*> tree;
     CollectPreOrder(o, tree);
     for (Object* x : tree) x->destroyRequested_ = true;
     pendingDestroy.push_back(o.shared_from_this());
+}
+
+void World::RefreshDoomed(Object& o) {
+    // The pass carries out each Destroy on the tree as it is then: moving an object into or out of a doomed tree
+    // moves its fate with it.
+    if (o.destroyed()) return;
+    o.destroyRequested_ = o.destroyAsked_ || (o.parent_ && o.parent_->destroyRequested_);
+    for (Object* ch : o.children_) RefreshDoomed(*ch);
 }
 
 void World::Destroy(Component& c) {
@@ -349,6 +361,12 @@ void World::DestroyRoots(bool all) {
 // ======================= frame =======================
 
 void World::StartPoint() {
+    if (needResort) {
+        needResort = false;
+        std::stable_sort(started.begin(), started.end(), [](const Component* a, const Component* b) {
+            return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
+        });
+    }
     for (;;) {
         std::vector<Component*> batch;
         for (Component* c : pendingStart)
@@ -406,6 +424,12 @@ void World::ReorderForTable() {
     World& w = Get();
     for (auto& o : w.objects)
         for (auto& c : o->components_) c->order_ = ExecutionOrder::Get(c->type_->name);
+    // A phase walks the started list by index: never reorder it under a running phase.
+    if (Engine::inFrame()) {
+        w.needResort = true;
+        return;
+    }
+    w.needResort = false;
     std::stable_sort(w.started.begin(), w.started.end(), [](const Component* a, const Component* b) {
         return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
     });
@@ -438,6 +462,7 @@ void World::ResetAll() {
     Compact();
     pendingStart.clear();
     started.clear();
+    needResort = false;
 }
 
 std::vector<Object*> ActiveObjectsInCreationOrder() {
@@ -746,6 +771,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
         SetRotation(wr);
         localScale_ = parent ? SafeDivide(ws, parent->lossyScale()) : ws;
     }
+    World::Get().RefreshDoomed(*this);
     World::Get().RefreshTree(*this);
 }
 
@@ -898,10 +924,12 @@ namespace detail {
 struct CloneWork {
     RefRemap map;
     std::vector<Component*> components;
+    Object* root = nullptr;  // the copy's root, as soon as it exists
 };
 
 static Object& CloneTree(World& w, const Object& src, Object* parent, CloneWork& work) {
     Object& o = w.NewObject(src.name(), parent);
+    if (!parent) work.root = &o;
     o.SetTag(src.tag());
     o.SetLayer(src.layer());
     o.SetLocalPosition(src.localPosition());
@@ -947,8 +975,9 @@ Object& InstantiateAndMap(const Object& original, Object* parent, bool keepWorld
         for (Component* c : work.components)
             if (c->type().remap) c->type().remap(*c, work.map);
     } catch (...) {
+        // A copy that failed half-way (a component's copy threw) leaves nothing behind.
         --w.suppressCreate;
-        if (copy) w.DestroyTree(*copy);
+        if (work.root) w.DestroyTree(*work.root);
         throw;
     }
     --w.suppressCreate;
@@ -990,6 +1019,9 @@ Object& Instantiate(const Object& original, Vector3 position, Quaternion rotatio
     if (!keep.alive()) throw MissingReferenceError("Instantiate: the copy was destroyed by its own creation");
     return *copy;
 }
+
+std::string ToText(const Object& object) { return object.destroyed() ? std::string() : object.name(); }
+std::string ToText(const Object* object) { return object ? ToText(*object) : std::string(); }
 
 void Destroy(Object& object) { World::Get().Destroy(object); }
 void Destroy(Component& component) { World::Get().Destroy(component); }

@@ -396,3 +396,92 @@ TEST_F(FrameLoop, StepInsideAFrameAndResetInsideAFrameAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Faults around destruction, teardown and the frame's own bookkeeping that a callback can cause.
+TEST_F(FrameLoop, AChildTakenOutOfADestroyedTreeLivesOnAndOnePutInGoesWithIt) {
+    auto& doomed = qf::Object::Create("Doomed");
+    auto& rescued = qf::Object::Create("Rescued", doomed);
+    auto& other = qf::Object::Create("Other");
+    AddRecorder(rescued, "R");
+    qf::Ref<qf::Object> doomedRef(doomed), rescuedRef(rescued);
+    qf::RunFrames(1);
+    qf::Destroy(doomed);
+    EXPECT_TRUE(rescued.pendingDestroy());
+    rescued.SetParent(nullptr);
+    EXPECT_FALSE(rescued.pendingDestroy()) << "the pass carries out the tree as it is then";
+    auto& late = qf::Object::Create("Late", doomed);
+    AddRecorder(late, "L");
+    EXPECT_TRUE(late.pendingDestroy()) << "a child made under a doomed object is doomed too";
+    other.SetParent(doomed);
+    EXPECT_TRUE(other.pendingDestroy());
+    Journal().clear();
+    qf::RunFrames(1);
+    EXPECT_TRUE(JournalWith("L.start").empty()) << "no start once doomed";
+    EXPECT_TRUE(JournalWith("L.update").empty());
+    EXPECT_FALSE(doomedRef.alive());
+    EXPECT_EQ(qf::Object::FindNamed("Other"), nullptr);
+    ASSERT_TRUE(rescuedRef.alive());
+    Journal().clear();
+    qf::RunFrames(1);
+    EXPECT_EQ(JournalWith("R.update").size(), 1u) << "the rescued child keeps its frames";
+    qf::Destroy(rescued);
+    qf::RunFrames(1);
+    EXPECT_FALSE(rescuedRef.alive()) << "and can still be destroyed";
+}
+
+TEST_F(FrameLoop, QuitAskedAgainDuringTeardownIsIgnored) {
+    auto& a = AddRecorder(qf::Object::Create("A"), "A");
+    AddRecorder(qf::Object::Create("B"), "B");
+    int stepThrew = 0;
+    a.onDestroyed = [&](Recorder&) {
+        qf::App::Quit();
+        qf::App::RequestQuitFromSystem();
+        try {
+            qf::Engine::Step(0.02);
+        } catch (const qf::InvalidOperationError&) {
+            ++stepThrew;
+        }
+    };
+    qf::RunFrames(1);
+    Journal().clear();
+    qf::App::Quit();
+    EXPECT_EQ(Journal(), (Strings{"A.quit", "B.quit", "A.disable", "A.destroyed", "B.disable", "B.destroyed"}));
+    EXPECT_EQ(stepThrew, 1) << "no frame runs inside the teardown";
+    EXPECT_TRUE(qf::Engine::finished());
+}
+
+TEST_F(FrameLoop, ChangingTheExecutionOrderDuringAPhaseTakesEffectAtTheNextStartPoint) {
+    struct Late : Recorder {
+        using Recorder::Recorder;
+    };
+    auto& first = AddRecorder(qf::Object::Create("First"), "First");
+    qf::Object::Create("Second").AddComponent<Late>("Second");
+    first.onUpdate = [](Recorder&) {
+        if (qf::Time::frameCount() == 2) qf::ExecutionOrder::Set("Late", -10);
+    };
+    qf::RunFrames(1);
+    Journal().clear();
+    qf::RunFrames(1);
+    EXPECT_EQ(JournalWith("First.update").size(), 1u);
+    EXPECT_EQ(JournalWith("Second.update").size(), 1u) << "each component gets exactly one update in the frame";
+    Journal().clear();
+    qf::RunFrames(1);
+    EXPECT_EQ(Journal(), (Strings{"Second.fixed", "First.fixed", "Second.update", "First.update", "Second.after",
+                                  "First.after"}));
+}
+
+TEST_F(FrameLoop, ATinyFixedStepIsBoundedInsteadOfOverflowing) {
+    struct StepCounter : qf::Component {
+        int64_t steps = 0;
+        void OnFixedStep() override { ++steps; }
+    };
+    auto& c = qf::Object::Create("T").AddComponent<StepCounter>();
+    qf::Time::SetFixedStep(1e-30f);
+    qf::Engine::Step(1e-27);
+    EXPECT_GT(c.steps, 0);
+    qf::Time::SetFixedStep(0.02f);
+}
+
+}  // namespace

@@ -1,10 +1,14 @@
 // Objects: hierarchy, transform, lookups, handles, instantiate with remapped references.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
+
 #include "engine/errors.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 #include "engine/testing.h"
 #include "recorder.h"
 
@@ -213,6 +217,48 @@ TEST_F(Objects, HandlesTestAsGoneAfterDestructionAndNeverSeeReusedSlots) {
     EXPECT_TRUE(dmg.alive());
     EXPECT_NE(dmg.As<Melee>().tryGet(), nullptr);
     EXPECT_EQ(dmg.As<Ranged>().tryGet(), nullptr);
+}
+
+TEST_F(Objects, ASlotWhoseGenerationWouldWrapIsRetired) {
+    auto& first = qf::Object::Create("First");
+    qf::Ref<qf::Object> old(first);
+    const uint32_t slot = old.index();
+    qf::DestroyNow(first);
+    // Fast-forward the slot to its last generation, as 2^32 lifetimes would.
+    qf::detail::SlotTable()[slot].generation = UINT32_MAX;
+    auto& last = qf::Object::Create("Last");
+    ASSERT_EQ(qf::Ref<qf::Object>(last).index(), slot);
+    qf::DestroyNow(last);
+    for (int i = 0; i < 4; ++i) {
+        qf::Ref<qf::Object> fresh(qf::Object::Create("Fresh"));
+        EXPECT_NE(fresh.index(), slot) << "the wrapped slot is never handed out again";
+    }
+    EXPECT_FALSE(old.alive());
+}
+
+TEST_F(Objects, ACopyThatFailsHalfWayLeavesNothingBehind) {
+    struct Fragile : qf::Component {
+        bool failCopy = false;
+        Fragile() = default;
+        Fragile(const Fragile& o) : qf::Component(o), failCopy(o.failCopy) {
+            if (o.failCopy) throw std::runtime_error("copy failed");
+        }
+    };
+    auto& tpl = qf::Object::Create("Tpl");
+    tpl.SetTag("Probe");
+    auto& child = qf::Object::Create("Child", tpl);
+    child.SetTag("Probe");
+    child.AddComponent<Fragile>().failCopy = true;
+    EXPECT_THROW(qf::Instantiate(tpl), std::runtime_error);
+    EXPECT_THROW(qf::Instantiate(tpl, qf::Vector3{1, 2, 3}, qf::Quaternion()), std::runtime_error);
+    EXPECT_EQ(qf::Object::FindAllWithTag("Probe").size(), 2u) << "only the original's two objects remain";
+}
+
+TEST_F(Objects, ObjectsPrintTheirNameInFormats) {
+    auto& gate = qf::Object::Create("关卡门");
+    const qf::Object* none = nullptr;
+    EXPECT_EQ(qf::Format("Trigger: {0}", gate), "Trigger: 关卡门");
+    EXPECT_EQ(qf::Format("Trigger: {0}|{1}", &gate, none), "Trigger: 关卡门|");
 }
 
 TEST_F(Objects, ComponentOnlyDestroyKeepsTheObject) {

@@ -1,6 +1,7 @@
 // Routines and delayed calls: first step, waits, stop rules, nesting, value generators, isolation.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/engine.h"
@@ -81,6 +82,36 @@ TEST_F(Routines, AWaitValueCanBeReusedAndZeroWaitsOneFrame) {
     EXPECT_EQ(trace, (Strings{"a", "b"}));
     qf::RunFrames(1);
     EXPECT_EQ(trace, (Strings{"a", "b", "c"}));
+}
+
+qf::Routine WaitOnce(Strings& trace, float seconds) {
+    co_await qf::WaitSeconds(seconds);
+    trace.push_back("resumed");
+}
+
+TEST_F(Routines, UnusualWaitLengths) {
+    struct Case {
+        float seconds;
+        int framesToResume;  // 0: never
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{-1.0f, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}, {-inf, 1}, {inf, 0}, {0.05f, 3}};
+    for (const Case& c : cases) {
+        Strings t;
+        auto h = host.StartRoutine(WaitOnce(t, c.seconds));
+        int frames = 0;
+        while (t.empty() && frames < 50) {
+            qf::RunFrames(1);
+            ++frames;
+        }
+        EXPECT_EQ(t.empty() ? 0 : frames, c.framesToResume) << "WaitSeconds(" << c.seconds << ")";
+        host.StopRoutine(h);
+    }
+    int calls = 0;
+    host.CallAfter([&] { ++calls; }, inf);
+    host.CallAfter([&] { ++calls; }, std::numeric_limits<float>::quiet_NaN());
+    qf::RunFrames(50);
+    EXPECT_EQ(calls, 1) << "a NaN delay runs at the next frame, an infinite one never";
 }
 
 TEST_F(Routines, DeactivationStopsButDisablingDoesNot) {
