@@ -89,15 +89,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::optional
     };
     for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fast") o.fast = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fast")
+            o.fast = true;
         else if (a == "--seconds") {
             if (auto v = need(i, a)) {
                 double s;
-                if (ParseSeconds(*v, s)) o.seconds = s;
-                else r.error = "--seconds needs a number of seconds (0 or more), got '" + *v + "'";
+                if (ParseSeconds(*v, s))
+                    o.seconds = s;
+                else
+                    r.error = "--seconds needs a number of seconds (0 or more), got '" + *v + "'";
             }
         } else if (a == "--data") {
             if (auto v = need(i, a)) o.dataDir = *v;
@@ -115,8 +121,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::optional
         } else if (a == "--seed") {
             if (auto v = need(i, a)) {
                 uint32_t s;
-                if (ParseSeed(*v, s)) o.seed = s;
-                else r.error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
+                if (ParseSeed(*v, s))
+                    o.seed = s;
+                else
+                    r.error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
             }
         } else {
             r.error = "unknown option '" + a + "' (see --help)";

@@ -25,7 +25,9 @@ namespace {
 
 volatile std::sig_atomic_t gQuitSignal = 0;
 
-extern "C" void OnQuitSignal(int) { gQuitSignal = 1; }
+extern "C" void OnQuitSignal(int) {
+    gQuitSignal = 1;
+}
 
 constexpr double kFastFrame = 1.0 / 60.0;
 
@@ -45,7 +47,9 @@ void InstallQuitSignals() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
-bool QuitSignalled() { return gQuitSignal != 0; }
+bool QuitSignalled() {
+    return gQuitSignal != 0;
+}
 
 int RunGame(const Options& options, const GameHooks& hooks) {
     namespace fs = std::filesystem;

@@ -11,8 +11,8 @@ namespace qf::app {
 
 // What the game plugs into the runner.
 struct GameHooks {
-    std::function<void()> registerScenes;               // registers every scene by name
-    std::string firstScene;                              // loaded before the first frame
+    std::function<void()> registerScenes;                        // registers every scene by name
+    std::string firstScene;                                      // loaded before the first frame
     std::function<std::optional<std::string>()> startupFailure;  // the recorded start-up failure line, if any
 };
 

@@ -8,7 +8,6 @@
 #include "core/game_initializer.h"
 #include "core/game_scenes.h"
 
-
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = qf::app::ParseCommandLine(args);

@@ -19,10 +19,14 @@ void LoadAll(benchmark::State& state, const std::string& root) {
     }
 }
 
-void BM_LoadAllConfigTables(benchmark::State& state) { LoadAll(state, std::string(QF_TEST_FIXTURES) + "/data"); }
+void BM_LoadAllConfigTables(benchmark::State& state) {
+    LoadAll(state, std::string(QF_TEST_FIXTURES) + "/data");
+}
 BENCHMARK(BM_LoadAllConfigTables)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
-void BM_LoadAllShippedTables(benchmark::State& state) { LoadAll(state, std::string(QF_SOURCE_DIR) + "/data"); }
+void BM_LoadAllShippedTables(benchmark::State& state) {
+    LoadAll(state, std::string(QF_SOURCE_DIR) + "/data");
+}
 BENCHMARK(BM_LoadAllShippedTables)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace

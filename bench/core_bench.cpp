@@ -1,7 +1,6 @@
 // Costs of the two hottest framework paths: a typed broadcast to ten handlers and a preference write that goes
 // through to the SQLite store. Reported as medians over repetitions.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,7 +16,9 @@ namespace {
 
 struct LevelListener {
     int64_t sum = 0;
-    void OnLevel(const EventDesc<>&, const EventArgs& data) { sum += EventDictionary::event_LevelUpdated.GetArg1(data); }
+    void OnLevel(const EventDesc<>&, const EventArgs& data) {
+        sum += EventDictionary::event_LevelUpdated.GetArg1(data);
+    }
 };
 
 void BM_BroadcastOneArgumentToTenHandlers(benchmark::State& state) {

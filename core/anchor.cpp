@@ -1,2 +1,6 @@
 // placeholder so the game library has a source until subsystems land
-namespace qf { int GameLibraryAnchor() { return 0; } }
+namespace qf {
+int GameLibraryAnchor() {
+    return 0;
+}
+}  // namespace qf

@@ -10,13 +10,20 @@ BoxedValue::BoxedValue(std::optional<std::string> text) {
 
 std::string BoxedValue::TypeName() const {
     switch (kind()) {
-        case Kind::Null: return "null";
-        case Kind::Int32: return "int";
-        case Kind::Int64: return "long";
-        case Kind::String: return "string";
-        case Kind::Currency: return std::string(Currency::kTypeName);
-        case Kind::Object: return std::string(std::get<kObjectIndex>(value_).typeName);
-        case Kind::Handle: return std::string(std::get<kHandleIndex>(value_).typeName);
+        case Kind::Null:
+            return "null";
+        case Kind::Int32:
+            return "int";
+        case Kind::Int64:
+            return "long";
+        case Kind::String:
+            return "string";
+        case Kind::Currency:
+            return std::string(Currency::kTypeName);
+        case Kind::Object:
+            return std::string(std::get<kObjectIndex>(value_).typeName);
+        case Kind::Handle:
+            return std::string(std::get<kHandleIndex>(value_).typeName);
     }
     return "null";
 }

@@ -45,8 +45,7 @@ struct IsSharedList<std::vector<std::shared_ptr<E>>> : std::true_type {
 template <class T>
 std::string_view ReferenceTypeName() {
     if constexpr (IsSharedList<T>::value) {
-        static const std::string name =
-            "List<" + std::string(qf::TypeName<typename IsSharedList<T>::Element>()) + ">";
+        static const std::string name = "List<" + std::string(qf::TypeName<typename IsSharedList<T>::Element>()) + ">";
         return name;
     } else {
         return qf::TypeName<T>();
@@ -76,9 +75,9 @@ public:
     template <class T>
     BoxedValue(std::shared_ptr<T> object) {
         if (object)
-            value_.template emplace<kObjectIndex>(Reference{
-                &boxed_detail::kObjectTag<std::remove_cv_t<T>>, boxed_detail::ReferenceTypeName<std::remove_cv_t<T>>(),
-                std::shared_ptr<const void>(std::move(object))});
+            value_.template emplace<kObjectIndex>(Reference{&boxed_detail::kObjectTag<std::remove_cv_t<T>>,
+                                                            boxed_detail::ReferenceTypeName<std::remove_cv_t<T>>(),
+                                                            std::shared_ptr<const void>(std::move(object))});
     }
     // Not boxable on purpose: a bool or a raw pointer would otherwise turn into an integer silently.
     BoxedValue(bool) = delete;
@@ -91,9 +90,9 @@ public:
     static BoxedValue Handle(const H& handle, bool isNull) {
         BoxedValue box;
         if (!isNull)
-            box.value_.template emplace<kHandleIndex>(Reference{
-                &boxed_detail::kHandleTag<T, H>, qf::TypeName<T>(),
-                std::shared_ptr<const void>(std::make_shared<const H>(handle))});
+            box.value_.template emplace<kHandleIndex>(
+                Reference{&boxed_detail::kHandleTag<T, H>, qf::TypeName<T>(),
+                          std::shared_ptr<const void>(std::make_shared<const H>(handle))});
         return box;
     }
 

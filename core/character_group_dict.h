@@ -9,6 +9,5 @@ enum class CharacterGroupDict : int32_t {
     Enemy = 1,
 };
 
-QF_ENUM_NAMES(CharacterGroupDict, "CharacterGroupDict",
-              {CharacterGroupDict::Player, "Player"},
+QF_ENUM_NAMES(CharacterGroupDict, "CharacterGroupDict", {CharacterGroupDict::Player, "Player"},
               {CharacterGroupDict::Enemy, "Enemy"});

@@ -9,6 +9,4 @@ enum class CurrencyId : int32_t {
     Diamond = 1,
 };
 
-QF_ENUM_NAMES(CurrencyId, "CurrencyId",
-              {CurrencyId::Gold, "Gold"},
-              {CurrencyId::Diamond, "Diamond"});
+QF_ENUM_NAMES(CurrencyId, "CurrencyId", {CurrencyId::Gold, "Gold"}, {CurrencyId::Diamond, "Diamond"});

@@ -81,8 +81,10 @@ EventManager::OnEventHandler EventManager::OnEventHandler::FromClosure(std::func
 void EventManager::AddListener(const EventDesc<>& eventDesc, OnEventHandler handler) {
     if (handler.empty()) throw qf::ArgumentError("an empty event handler cannot be registered");
     std::shared_ptr<HandlerList>& list = events[eventDesc.fullKey];
-    if (!list) list = std::make_shared<HandlerList>();
-    else if (list.use_count() > 1) list = std::make_shared<HandlerList>(*list);
+    if (!list)
+        list = std::make_shared<HandlerList>();
+    else if (list.use_count() > 1)
+        list = std::make_shared<HandlerList>(*list);
     list->push_back(std::move(handler));
 }
 
@@ -109,7 +111,9 @@ void EventManager::DispatchEvent(const EventDesc<>& eventDesc, const EventArgs& 
     for (const OnEventHandler& handler : *snapshot) handler(eventDesc, data);
 }
 
-bool EventManager::HasChannel(const EventDesc<>& eventDesc) const { return events.contains(eventDesc.fullKey); }
+bool EventManager::HasChannel(const EventDesc<>& eventDesc) const {
+    return events.contains(eventDesc.fullKey);
+}
 
 size_t EventManager::ListenerCount(const EventDesc<>& eventDesc) const {
     auto it = events.find(eventDesc.fullKey);

@@ -27,8 +27,8 @@
 #include "core/boxed_value.h"
 #include "core/event_payload.h"
 #include "core/singleton_not_mount.h"
-#include "engine/ref.h"
 #include "engine/errors.h"
+#include "engine/ref.h"
 
 template <class... Ts>
 class EventDesc;
@@ -63,20 +63,21 @@ public:
     public:
         // A member function of a plain object, which the handler keeps alive.
         template <class C, class M>
-            requires std::is_base_of_v<M, C>
-        OnEventHandler(std::shared_ptr<C> target, void (M::*function)(const EventDesc<>&, const EventArgs&)) {
+        requires std::is_base_of_v<M, C> OnEventHandler(std::shared_ptr<C> target,
+                                                        void (M::*function)(const EventDesc<>&, const EventArgs&)) {
             if (!target) throw qf::ArgumentError("an event handler needs a target object");
             if (!function) throw qf::ArgumentError("an event handler needs a function");
             M* self = target.get();
-            impl_ = std::make_shared<const MemberImpl<M>>(std::shared_ptr<const void>(std::move(target)), self,
-                                                          function);
+            impl_ =
+                std::make_shared<const MemberImpl<M>>(std::shared_ptr<const void>(std::move(target)), self, function);
         }
 
-        // A member function of a scene component (or any engine object). The handler holds a strong reference to the component's memory;
-        // it stays callable after the component is destroyed (engine calls on it then throw MissingReferenceError).
+        // A member function of a scene component (or any engine object). The handler holds a strong reference to the
+        // component's memory; it stays callable after the component is destroyed (engine calls on it then throw
+        // MissingReferenceError).
         template <class C, class M>
-            requires(std::is_base_of_v<M, C> && std::is_base_of_v<qf::EngineObject, C>)
-        OnEventHandler(C* component, void (M::*function)(const EventDesc<>&, const EventArgs&)) {
+        requires(std::is_base_of_v<M, C>&& std::is_base_of_v<qf::EngineObject, C>)
+            OnEventHandler(C* component, void (M::*function)(const EventDesc<>&, const EventArgs&)) {
             if (!component) throw qf::ArgumentError("an event handler needs a target object");
             if (!function) throw qf::ArgumentError("an event handler needs a function");
             M* self = component;
@@ -187,14 +188,10 @@ public:
     typename EventPayload<event_detail::Nth<0, Ts...>>::Value GetArg1(const EventArgs& data) const {
         return EventPayload<event_detail::Nth<0, Ts...>>::Unbox(event_detail::ArgAt(data, 0));
     }
-    auto GetArg2(const EventArgs& data) const
-        requires(sizeof...(Ts) >= 2)
-    {
+    auto GetArg2(const EventArgs& data) const requires(sizeof...(Ts) >= 2) {
         return EventPayload<event_detail::Nth<1, Ts...>>::Unbox(event_detail::ArgAt(data, 1));
     }
-    auto GetArg3(const EventArgs& data) const
-        requires(sizeof...(Ts) >= 3)
-    {
+    auto GetArg3(const EventArgs& data) const requires(sizeof...(Ts) >= 3) {
         return EventPayload<event_detail::Nth<2, Ts...>>::Unbox(event_detail::ArgAt(data, 2));
     }
 };

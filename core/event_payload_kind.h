@@ -12,14 +12,14 @@ enum class EventPayloadKind {
 template <class T>
 struct EventPayloadKindOf;
 
-#define QF_EVENT_COMPONENT_PAYLOAD(Type)                                              \
-    template <>                                                                       \
-    struct EventPayloadKindOf<Type> {                                                 \
-        static constexpr EventPayloadKind value = EventPayloadKind::Component;        \
+#define QF_EVENT_COMPONENT_PAYLOAD(Type)                                       \
+    template <>                                                                \
+    struct EventPayloadKindOf<Type> {                                          \
+        static constexpr EventPayloadKind value = EventPayloadKind::Component; \
     }
 
-#define QF_EVENT_OBJECT_PAYLOAD(Type)                                                 \
-    template <>                                                                       \
-    struct EventPayloadKindOf<Type> {                                                 \
-        static constexpr EventPayloadKind value = EventPayloadKind::Object;           \
+#define QF_EVENT_OBJECT_PAYLOAD(Type)                                       \
+    template <>                                                             \
+    struct EventPayloadKindOf<Type> {                                       \
+        static constexpr EventPayloadKind value = EventPayloadKind::Object; \
     }

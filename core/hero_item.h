@@ -13,10 +13,6 @@ enum class HeroItem : int32_t {
     Ysolde = 4,
 };
 
-QF_ENUM_NAMES(HeroItem, "HeroItem",
-              {HeroItem::None, "None"},
-              {HeroItem::Brannoc, "Brannoc"},
-              {HeroItem::Ostrel, "Ostrel"},
-              {HeroItem::Tavish, "Tavish"},
-              {HeroItem::Merrowin, "Merrowin"},
+QF_ENUM_NAMES(HeroItem, "HeroItem", {HeroItem::None, "None"}, {HeroItem::Brannoc, "Brannoc"},
+              {HeroItem::Ostrel, "Ostrel"}, {HeroItem::Tavish, "Tavish"}, {HeroItem::Merrowin, "Merrowin"},
               {HeroItem::Ysolde, "Ysolde"});

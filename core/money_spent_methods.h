@@ -9,6 +9,5 @@ enum class MoneySpentMethods : int32_t {
     升级 = 1,
 };
 
-QF_ENUM_NAMES(MoneySpentMethods, "MoneySpentMethods",
-              {MoneySpentMethods::购买, "购买"},
+QF_ENUM_NAMES(MoneySpentMethods, "MoneySpentMethods", {MoneySpentMethods::购买, "购买"},
               {MoneySpentMethods::升级, "升级"});

@@ -21,8 +21,8 @@ PrefString::PrefString(std::string key, std::optional<std::string> defaultValue)
 PrefBool::PrefBool(std::string key, bool defaultValue)
     : PrefValue<bool>(
           [](const std::string& k, const bool& def) { return qf::Store::Current().GetInt(k, def ? 1 : 0) == 1; },
-          [](const std::string& k, const bool& v) { qf::Store::Current().SetInt(k, v ? 1 : 0); },
-          std::move(key), defaultValue) {}
+          [](const std::string& k, const bool& v) { qf::Store::Current().SetInt(k, v ? 1 : 0); }, std::move(key),
+          defaultValue) {}
 
 PrefLong::PrefLong(std::string key, int64_t defaultValue)
     : PrefValue<int64_t>(

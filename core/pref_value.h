@@ -30,7 +30,9 @@ public:
     using Setter = std::function<void(const std::string& key, const T& value)>;
 
     PrefValue(Getter getter, Setter setter, std::string key, T defaultValue)
-        : _getter(std::move(getter)), _setter(std::move(setter)), key(std::move(key)),
+        : _getter(std::move(getter)),
+          _setter(std::move(setter)),
+          key(std::move(key)),
           defaultValue(std::move(defaultValue)) {}
 
     T Get() const { return _getter(key, defaultValue); }
@@ -88,10 +90,14 @@ inline constexpr std::string_view kUnknownFailure = "unknown exception";
 // How a value prints in the serializer's failure log: its own text when it has one, else its type's name.
 template <class T>
 std::string ValueText(const T& value) {
-    if constexpr (requires { qf::ToText(value); }) return qf::ToText(value);
-    else if constexpr (requires { ToText(value); }) return ToText(value);
-    else if constexpr (qf::HasTypeName<T>()) return std::string(qf::TypeName<T>());
-    else return std::string();
+    if constexpr (requires { qf::ToText(value); })
+        return qf::ToText(value);
+    else if constexpr (requires { ToText(value); })
+        return ToText(value);
+    else if constexpr (qf::HasTypeName<T>())
+        return std::string(qf::TypeName<T>());
+    else
+        return std::string();
 }
 }  // namespace pref_detail
 

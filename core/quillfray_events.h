@@ -19,6 +19,6 @@ public:
     static const EventDesc<DrawCanvas> event_CharacterLackInk;   // the canvas that lacked ink (twin)
     static const EventDesc<InkPool> event_InkPoolStopFillUp;     // the pool that stopped refilling (twin)
     static const EventDesc<Explosive> explosion;
-    static const EventDesc<> event_ChangeMap;                    // the arena changed
-    static const EventDesc<std::string> event_UseSkill;          // the used skill's id as decimal text
+    static const EventDesc<> event_ChangeMap;            // the arena changed
+    static const EventDesc<std::string> event_UseSkill;  // the used skill's id as decimal text
 };

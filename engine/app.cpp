@@ -39,24 +39,46 @@ AppState& St() {
 
 }  // namespace
 
-std::string App::productName() { return "Quillfray"; }
-std::string App::identifier() { return "com.quillfray.game"; }
-std::string App::version() { return QF_VERSION; }
-std::string App::platform() { return "Linux"; }
-bool App::isDebugBuild() { return QF_DEBUG_BUILD != 0; }
-bool App::isRunning() { return St().running; }
+std::string App::productName() {
+    return "Quillfray";
+}
+std::string App::identifier() {
+    return "com.quillfray.game";
+}
+std::string App::version() {
+    return QF_VERSION;
+}
+std::string App::platform() {
+    return "Linux";
+}
+bool App::isDebugBuild() {
+    return QF_DEBUG_BUILD != 0;
+}
+bool App::isRunning() {
+    return St().running;
+}
 
-Reachability App::internetReachability() { return St().reachability; }
-void App::SetInternetReachability(Reachability r) { St().reachability = r; }
+Reachability App::internetReachability() {
+    return St().reachability;
+}
+void App::SetInternetReachability(Reachability r) {
+    St().reachability = r;
+}
 
-int App::screenWidth() { return St().platform->screenWidth(); }
-int App::screenHeight() { return St().platform->screenHeight(); }
+int App::screenWidth() {
+    return St().platform->screenWidth();
+}
+int App::screenHeight() {
+    return St().platform->screenHeight();
+}
 
 void App::KeepScreenAwake(bool on) {
     St().keepAwake = on;
     St().platform->KeepScreenAwake(on);
 }
-bool App::keepScreenAwake() { return St().keepAwake; }
+bool App::keepScreenAwake() {
+    return St().keepAwake;
+}
 
 void App::OpenURL(const std::string& url) {
     St().urls.push_back(url);
@@ -66,13 +88,25 @@ void App::SetClipboard(const std::string& text) {
     St().clipboard = text;
     St().platform->SetClipboard(text);
 }
-std::string App::clipboard() { return St().clipboard; }
-std::vector<std::string> App::openedUrls() { return St().urls; }
+std::string App::clipboard() {
+    return St().clipboard;
+}
+std::vector<std::string> App::openedUrls() {
+    return St().urls;
+}
 
-void App::Quit() { detail::EngineQuit(false); }
-void App::RequestQuitFromSystem() { detail::EngineQuit(true); }
-void App::SimulateFocus(bool focused) { detail::EngineSetFocus(focused); }
-bool App::hasFocus() { return detail::EngineFocused(); }
+void App::Quit() {
+    detail::EngineQuit(false);
+}
+void App::RequestQuitFromSystem() {
+    detail::EngineQuit(true);
+}
+void App::SimulateFocus(bool focused) {
+    detail::EngineSetFocus(focused);
+}
+bool App::hasFocus() {
+    return detail::EngineFocused();
+}
 
 void App::SetPlatform(std::shared_ptr<AppPlatform> platform) {
     St().platform = platform ? std::move(platform) : std::make_shared<HeadlessPlatform>();
@@ -84,8 +118,12 @@ void AppReset() {
     St() = AppState();
     St().platform = platform;
 }
-bool AppRunning() { return St().running; }
-void AppSetRunning(bool running) { St().running = running; }
+bool AppRunning() {
+    return St().running;
+}
+void AppSetRunning(bool running) {
+    St().running = running;
+}
 }  // namespace detail
 
 }  // namespace qf

@@ -47,7 +47,9 @@ constexpr bool IsCopyableComponent() {
 }
 
 template <class T>
-concept HasDescribe = requires(T& t, RefRemap& v) { t.Describe(v); };
+concept HasDescribe = requires(T& t, RefRemap& v) {
+    t.Describe(v);
+};
 
 // Maps handles into an original tree to the matching objects and components of its copy.
 class RefRemap {
@@ -100,8 +102,10 @@ const ComponentType& ComponentTypeOf() {
     static const ComponentType type = [] {
         // The declared short name when the class has one, else its class name without namespaces.
         std::string name;
-        if constexpr (HasTypeName<T>()) name = std::string(qf::TypeName<T>());
-        else name = ReadableTypeName(typeid(T));
+        if constexpr (HasTypeName<T>())
+            name = std::string(qf::TypeName<T>());
+        else
+            name = ReadableTypeName(typeid(T));
         ComponentType t{std::move(name), std::type_index(typeid(T))};
         if constexpr (IsCopyableComponent<T>()) {
             t.clone = [](const Component& c) -> std::shared_ptr<Component> {
@@ -198,9 +202,9 @@ private:
     const ComponentType* type_ = nullptr;
     uint64_t seq_ = 0;
     int order_ = 0;
-    int running_ = 0;      // callbacks of this component on the stack
-    int routines_ = 0;     // live routines hosted here
-    int calls_ = 0;        // pending delayed calls hosted here
+    int running_ = 0;   // callbacks of this component on the stack
+    int routines_ = 0;  // live routines hosted here
+    int calls_ = 0;     // pending delayed calls hosted here
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -71,7 +71,9 @@ std::string DataFolder::ReadText(std::string_view rel) {
     return std::string(SkipByteOrderMark(text));
 }
 
-std::vector<uint8_t> DataFolder::ReadBytes(std::string_view rel) { return ReadFileBytes(FullPath(rel)); }
+std::vector<uint8_t> DataFolder::ReadBytes(std::string_view rel) {
+    return ReadFileBytes(FullPath(rel));
+}
 
 void PersistentFolder::SetRoot(std::string root) {
     std::lock_guard lock(g_mutex);
@@ -96,7 +98,8 @@ void PersistentFolder::EnsureRoot() {
 }
 
 ScopedDataFolder::ScopedDataFolder(std::string dataRoot, std::string persistentRoot)
-    : previousData_(DataFolder::Root()), previousPersistent_(PersistentFolder::Root()),
+    : previousData_(DataFolder::Root()),
+      previousPersistent_(PersistentFolder::Root()),
       persistentSet_(!persistentRoot.empty()) {
     DataFolder::SetRoot(std::move(dataRoot));
     if (persistentSet_) PersistentFolder::SetRoot(std::move(persistentRoot));

@@ -175,8 +175,12 @@ void Engine::Step(double realSeconds) {
 }
 
 // The teardown counts as inside a frame: no frame, reset or immediate load may start under it.
-bool Engine::inFrame() { return St().inFrame || St().phase == FramePhase::Teardown; }
-FramePhase Engine::phase() { return St().phase; }
+bool Engine::inFrame() {
+    return St().inFrame || St().phase == FramePhase::Teardown;
+}
+FramePhase Engine::phase() {
+    return St().phase;
+}
 
 int Engine::AddHook(FrameHook slot, std::function<void()> fn) {
     if (slot == FrameHook::Render) throw ArgumentError("render hooks are added with AddRenderHook");
@@ -196,13 +200,21 @@ void Engine::RemoveHook(int id) {
     h.erase(std::remove_if(h.begin(), h.end(), [&](const Hook& x) { return x.id == id; }), h.end());
 }
 
-void Engine::SetRenderFrame(RenderFrame* frame) { St().frame = frame; }
-bool Engine::quitRequested() { return St().quitRequested; }
-bool Engine::finished() { return St().finished; }
+void Engine::SetRenderFrame(RenderFrame* frame) {
+    St().frame = frame;
+}
+bool Engine::quitRequested() {
+    return St().quitRequested;
+}
+bool Engine::finished() {
+    return St().finished;
+}
 
 namespace detail {
 
-FramePhase CurrentPhase() { return St().phase; }
+FramePhase CurrentPhase() {
+    return St().phase;
+}
 
 void EngineReset() {
     auto& st = St();
@@ -233,7 +245,9 @@ void EngineSetFocus(bool focused) {
         if (World::Eligible(*c)) w.Guard(*c, [&] { c->OnFocusChanged(focused); });
 }
 
-bool EngineFocused() { return St().focused; }
+bool EngineFocused() {
+    return St().focused;
+}
 
 }  // namespace detail
 }  // namespace qf

@@ -18,8 +18,22 @@ struct RenderFrame;  // the renderer's frame; null headless
 
 enum class FrameHook { FrameBegin, Physics, Tweens, Animation, Render, Shutdown };
 
-enum class FramePhase { Idle, Begin, Start, FixedStep, Update, Routines, Tweens, Animation, AfterUpdate, Render,
-                        EndOfFrame, Destroy, SceneLoad, Teardown };
+enum class FramePhase {
+    Idle,
+    Begin,
+    Start,
+    FixedStep,
+    Update,
+    Routines,
+    Tweens,
+    Animation,
+    AfterUpdate,
+    Render,
+    EndOfFrame,
+    Destroy,
+    SceneLoad,
+    Teardown
+};
 
 class Engine {
 public:

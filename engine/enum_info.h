@@ -120,10 +120,10 @@ std::string EnumName(E value) {
 
 }  // namespace qf
 
-#define QF_ENUM_NAMES(EnumType, TypeNameText, ...)                        \
-    template <>                                                           \
-    struct qf::EnumTraits<EnumType> {                                     \
-        static constexpr bool registered = true;                          \
-        static constexpr std::string_view typeName = TypeNameText;        \
+#define QF_ENUM_NAMES(EnumType, TypeNameText, ...)                           \
+    template <>                                                              \
+    struct qf::EnumTraits<EnumType> {                                        \
+        static constexpr bool registered = true;                             \
+        static constexpr std::string_view typeName = TypeNameText;           \
         static constexpr qf::EnumEntry<EnumType> kEntries[] = {__VA_ARGS__}; \
     }

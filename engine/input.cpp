@@ -62,21 +62,39 @@ void Apply(InputState& st, const InputEvent& e) {
 
 }  // namespace
 
-bool Input::KeyPressed(Key k) { return St().pressed[Index(k)] && k != Key::None; }
-bool Input::KeyHeld(Key k) { return St().held[Index(k)] && k != Key::None; }
-bool Input::KeyReleased(Key k) { return St().released[Index(k)] && k != Key::None; }
-bool Input::PointerPressed() { return St().pointerPressed; }
-bool Input::PointerHeld() { return St().pointerHeld; }
-bool Input::PointerReleased() { return St().pointerReleased; }
-Vector2 Input::PointerPosition() { return St().pointer; }
+bool Input::KeyPressed(Key k) {
+    return St().pressed[Index(k)] && k != Key::None;
+}
+bool Input::KeyHeld(Key k) {
+    return St().held[Index(k)] && k != Key::None;
+}
+bool Input::KeyReleased(Key k) {
+    return St().released[Index(k)] && k != Key::None;
+}
+bool Input::PointerPressed() {
+    return St().pointerPressed;
+}
+bool Input::PointerHeld() {
+    return St().pointerHeld;
+}
+bool Input::PointerReleased() {
+    return St().pointerReleased;
+}
+Vector2 Input::PointerPosition() {
+    return St().pointer;
+}
 bool Input::AnyKeyPressed() {
     for (bool b : St().pressed)
         if (b) return true;
     return St().pointerPressed;
 }
 
-void Input::Queue(const InputEvent& e) { St().queue.push_back(e); }
-void Input::ScriptAt(int64_t frame, const InputEvent& e) { St().script.emplace(frame, e); }
+void Input::Queue(const InputEvent& e) {
+    St().queue.push_back(e);
+}
+void Input::ScriptAt(int64_t frame, const InputEvent& e) {
+    St().script.emplace(frame, e);
+}
 
 void Input::BeginFrame(int64_t frame) {
     auto& st = St();
@@ -92,10 +110,14 @@ void Input::BeginFrame(int64_t frame) {
     for (auto& e : events) Apply(st, e);
 }
 
-void Input::Reset() { St() = InputState(); }
+void Input::Reset() {
+    St() = InputState();
+}
 
 namespace detail {
-void InputReset() { Input::Reset(); }
+void InputReset() {
+    Input::Reset();
+}
 }  // namespace detail
 
 }  // namespace qf

@@ -15,8 +15,12 @@
 namespace qf::detail {
 
 // Logs an exception escaping an engine-invoked call.
-inline void LogEscaped(const std::exception& e) { Log::Exception(e); }
-inline void LogEscapedUnknown() { Log::Error("Exception: unknown exception"); }
+inline void LogEscaped(const std::exception& e) {
+    Log::Exception(e);
+}
+inline void LogEscapedUnknown() {
+    Log::Error("Exception: unknown exception");
+}
 
 // Runs f with the exception guard.
 template <class F>
@@ -48,8 +52,8 @@ public:
 
     // ---- storage ----
     std::vector<std::shared_ptr<Object>> objects;  // creation order; destroyed ones dropped at compaction
-    std::vector<Component*> pendingStart;           // added, not yet started (creation order)
-    std::vector<Component*> started;                // sorted by (order, creation)
+    std::vector<Component*> pendingStart;          // added, not yet started (creation order)
+    std::vector<Component*> started;               // sorted by (order, creation)
     std::vector<std::shared_ptr<EngineObject>> pendingDestroy;
     uint64_t nextSeq = 1;
     int suppressCreate = 0;

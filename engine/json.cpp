@@ -83,8 +83,12 @@ Json ParseJson(std::string_view text) {
     }
 }
 
-std::string DumpJson(const Json& value) { return Dump(value, -1); }
-std::string DumpJsonPretty(const Json& value) { return Dump(value, 2); }
+std::string DumpJson(const Json& value) {
+    return Dump(value, -1);
+}
+std::string DumpJsonPretty(const Json& value) {
+    return Dump(value, 2);
+}
 
 namespace detail {
 
@@ -115,7 +119,9 @@ Json FloatToJson(float value) {
     return Json(d);
 }
 
-Json DoubleToJson(double value) { return Json(value); }
+Json DoubleToJson(double value) {
+    return Json(value);
+}
 
 }  // namespace detail
 

@@ -5,7 +5,8 @@
 //
 //   struct SoldierData {
 //       std::string soliderID; int32_t type = 0; float attackRange = 0;
-//       template <class V> void Describe(V& v) { v("soliderID", soliderID); v("type", type); v("attackRange", attackRange); }
+//       template <class V> void Describe(V& v) { v("soliderID", soliderID); v("type", type); v("attackRange",
+//       attackRange); }
 //   };
 //
 // Reading (FromJson / ReadJson) is strict about types and lenient about presence:
@@ -25,6 +26,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +34,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/errors.h"
 #include "engine/wall_clock.h"
@@ -148,7 +148,9 @@ struct JsonReader;
 struct JsonWriter;
 
 template <class T>
-concept Record = requires(T& t, JsonReader& r) { t.Describe(r); };
+concept Record = requires(T& t, JsonReader& r) {
+    t.Describe(r);
+};
 
 [[noreturn]] void ThrowFieldError(const std::string& path, std::string_view what);
 std::string JoinPath(const std::string& path, std::string_view name);
@@ -228,9 +230,12 @@ void ReadValue(const Json& j, T& out, const std::string& path) {
         if (!j.is_string() || !LocalDateTime::TryParse(j.get_ref<const std::string&>(), out))
             ThrowFieldError(path, "expected date text yyyy-MM-dd HH:mm:ss");
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (j.is_null()) out.clear();
-        else if (j.is_string()) out = j.get<std::string>();
-        else ThrowFieldError(path, "expected string");
+        if (j.is_null())
+            out.clear();
+        else if (j.is_string())
+            out = j.get<std::string>();
+        else
+            ThrowFieldError(path, "expected string");
     } else if constexpr (IsOptional<T>::value) {
         if (j.is_null()) {
             out.reset();

@@ -111,8 +111,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::string& path) : path_(path) 
         sqlite3_busy_timeout(db_, 2000);
         Check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), "enabling WAL");
         Check(sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr), "setting synchronous");
-        Check(sqlite3_exec(db_,
-                           "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INT, i INT, f REAL, s TEXT)",
+        Check(sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INT, i INT, f REAL, s TEXT)",
                            nullptr, nullptr, nullptr),
               "creating the table");
         Prepare(&select_, "SELECT type, i, f, s FROM kv WHERE key = ?1");
@@ -150,8 +149,8 @@ void SqliteKeyValueStore::Close() {
 
 void SqliteKeyValueStore::Check(int rc, const char* what) {
     if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
-    throw IOError(std::string("key-value store '") + path_ + "': " + what + " failed: " +
-                  (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+    throw IOError(std::string("key-value store '") + path_ + "': " + what +
+                  " failed: " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
 }
 
 void SqliteKeyValueStore::Prepare(sqlite3_stmt** stmt, const char* sql) {
@@ -229,12 +228,18 @@ void SqliteKeyValueStore::Write(const std::string& key, KeyValueType type, const
     StatementUse use{upsert_};
     BindKey(upsert_, key);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
-    if (i) sqlite3_bind_int(upsert_, 3, *i);
-    else sqlite3_bind_null(upsert_, 3);
-    if (f) sqlite3_bind_double(upsert_, 4, *f);
-    else sqlite3_bind_null(upsert_, 4);
-    if (s) sqlite3_bind_text(upsert_, 5, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
-    else sqlite3_bind_null(upsert_, 5);
+    if (i)
+        sqlite3_bind_int(upsert_, 3, *i);
+    else
+        sqlite3_bind_null(upsert_, 3);
+    if (f)
+        sqlite3_bind_double(upsert_, 4, *f);
+    else
+        sqlite3_bind_null(upsert_, 4);
+    if (s)
+        sqlite3_bind_text(upsert_, 5, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+    else
+        sqlite3_bind_null(upsert_, 5);
     Check(sqlite3_step(upsert_), "writing");
 }
 
@@ -339,6 +344,8 @@ ScopedMemoryStore::ScopedMemoryStore() : store_(std::make_shared<MemoryKeyValueS
     Store::Set(store_);
 }
 
-ScopedMemoryStore::~ScopedMemoryStore() { Store::Set(previous_); }
+ScopedMemoryStore::~ScopedMemoryStore() {
+    Store::Set(previous_);
+}
 
 }  // namespace qf

@@ -31,9 +31,12 @@ void WriteLine(FILE* out, LogLevel level, std::string_view text) {
 
 const char* LogLevelWord(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -56,7 +59,9 @@ std::vector<std::string> CapturingLogSink::Texts() const {
     return out;
 }
 
-bool CapturingLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool CapturingLogSink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool CapturingLogSink::Contains(LogLevel level, std::string_view text) const {
     std::lock_guard lock(mutex_);
@@ -71,12 +76,14 @@ bool CapturingLogSink::ContainsPart(std::string_view part) const {
 
 size_t CapturingLogSink::Count(std::string_view text) const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
+    return static_cast<size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 size_t CapturingLogSink::CountLevel(LogLevel level) const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.level == level; }));
+    return static_cast<size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.level == level; }));
 }
 
 void CapturingLogSink::Clear() {
@@ -105,10 +112,18 @@ void FileLogSink::Write(LogLevel level, std::string_view text) {
     WriteLine(impl_->file, level, text);
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::Exception(const std::exception& e) { Write(LogLevel::Error, ExceptionText(e)); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::Exception(const std::exception& e) {
+    Write(LogLevel::Error, ExceptionText(e));
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     // Logging never throws: it runs inside the engine's exception guards, and a failing sink must not silence the
@@ -141,7 +156,11 @@ void Log::ClearSinks() {
     Sinks().clear();
 }
 
-ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CapturingLogSink>()) { Log::AddSink(sink_); }
-ScopedLogCapture::~ScopedLogCapture() { Log::RemoveSink(sink_); }
+ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CapturingLogSink>()) {
+    Log::AddSink(sink_);
+}
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::RemoveSink(sink_);
+}
 
 }  // namespace qf

@@ -186,8 +186,8 @@ Object& Instantiate(const Object& original, Object* parent, bool keepWorld = fal
 Object& Instantiate(const Object& original, Vector3 position, Quaternion rotation, Object* parent = nullptr);
 // Copies the component's object and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Instantiate(const T& original, Object* parent = nullptr, bool keepWorld = false);
+requires std::is_base_of_v<Component, T> T& Instantiate(const T& original, Object* parent = nullptr,
+                                                        bool keepWorld = false);
 
 // Deferred to the end-of-frame pass; a second call is ignored.
 void Destroy(Object& object);
@@ -293,8 +293,7 @@ T* Component::FindInParents(bool includeInactive) const {
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Instantiate(const T& original, Object* parent, bool keepWorld) {
+requires std::is_base_of_v<Component, T> T& Instantiate(const T& original, Object* parent, bool keepWorld) {
     Component* found = nullptr;
     detail::InstantiateAndMap(original.object(), parent, keepWorld, &original, &found);
     return static_cast<T&>(*found);

@@ -34,14 +34,18 @@ std::shared_ptr<RandomSource> CurrentSource() {
 
 MersenneRandomSource::MersenneRandomSource(uint32_t seed) : engine_(seed) {}
 
-uint32_t MersenneRandomSource::NextUInt32() { return static_cast<uint32_t>(engine_()); }
+uint32_t MersenneRandomSource::NextUInt32() {
+    return static_cast<uint32_t>(engine_());
+}
 
 float MersenneRandomSource::NextFloat01() {
     // 24 bits fill a float's mantissa exactly; dividing by 2^24 - 1 makes both 0 and 1 reachable.
     return static_cast<float>(NextUInt32() >> 8) / 16777215.0f;
 }
 
-void Random::Seed(uint32_t seed) { SetSource(std::make_shared<MersenneRandomSource>(seed)); }
+void Random::Seed(uint32_t seed) {
+    SetSource(std::make_shared<MersenneRandomSource>(seed));
+}
 
 int32_t Random::Range(int32_t min, int32_t maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -63,7 +67,9 @@ float Random::Range(float min, float max) {
     return std::clamp(v, lo, hi);
 }
 
-float Random::Value01() { return std::clamp(CurrentSource()->NextFloat01(), 0.0f, 1.0f); }
+float Random::Value01() {
+    return std::clamp(CurrentSource()->NextFloat01(), 0.0f, 1.0f);
+}
 
 Vector2 Random::InsideUnitCircle() {
     // sqrt of a uniform radius spreads points evenly over the area.
@@ -107,7 +113,9 @@ void Random::SetSource(std::shared_ptr<RandomSource> source) {
     SourceSlot() = std::move(source);
 }
 
-std::shared_ptr<RandomSource> Random::Source() { return CurrentSource(); }
+std::shared_ptr<RandomSource> Random::Source() {
+    return CurrentSource();
+}
 
 void Random::SetGuidSource(std::shared_ptr<RandomSource> source) {
     if (!source) source = std::make_shared<MersenneRandomSource>(SystemSeed());
@@ -120,12 +128,18 @@ std::shared_ptr<RandomSource> Random::GuidSource() {
     return GuidSlot();
 }
 
-ScopedRandomSeed::ScopedRandomSeed(uint32_t seed) : previous_(Random::Source()) { Random::Seed(seed); }
-ScopedRandomSeed::~ScopedRandomSeed() { Random::SetSource(previous_); }
+ScopedRandomSeed::ScopedRandomSeed(uint32_t seed) : previous_(Random::Source()) {
+    Random::Seed(seed);
+}
+ScopedRandomSeed::~ScopedRandomSeed() {
+    Random::SetSource(previous_);
+}
 
 ScopedRandomSource::ScopedRandomSource(std::shared_ptr<RandomSource> source) : previous_(Random::Source()) {
     Random::SetSource(std::move(source));
 }
-ScopedRandomSource::~ScopedRandomSource() { Random::SetSource(previous_); }
+ScopedRandomSource::~ScopedRandomSource() {
+    Random::SetSource(previous_);
+}
 
 }  // namespace qf

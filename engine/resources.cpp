@@ -45,7 +45,9 @@ ResourceState& St() {
     return *s;
 }
 
-[[noreturn]] void Bad(const std::string& path, const std::string& what) { throw JsonError(path + ": " + what); }
+[[noreturn]] void Bad(const std::string& path, const std::string& what) {
+    throw JsonError(path + ": " + what);
+}
 
 // A relative path of names, no "..", no "." and nothing absolute.
 bool SafeRelative(std::string_view p, bool allowEmpty) {
@@ -55,7 +57,8 @@ bool SafeRelative(std::string_view p, bool allowEmpty) {
     size_t start = 0;
     while (start <= p.size()) {
         size_t slash = p.find('/', start);
-        std::string_view part = p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == ".." || part == ".") return false;
         if (part.empty() && slash != std::string_view::npos && !(allowEmpty && slash == p.size() - 1)) return false;
         if (slash == std::string_view::npos) break;
@@ -157,7 +160,8 @@ void ValidateObject(const Json& obj, const std::string& path, std::vector<Templa
     if (obj.contains("children")) {
         const Json& ch = obj["children"];
         if (!ch.is_array()) Bad(path + ".children", "expected array");
-        for (size_t i = 0; i < ch.size(); ++i) ValidateObject(ch[i], path + ".children[" + std::to_string(i) + "]", refs);
+        for (size_t i = 0; i < ch.size(); ++i)
+            ValidateObject(ch[i], path + ".children[" + std::to_string(i) + "]", refs);
     }
 }
 
@@ -224,10 +228,18 @@ std::string Material::GetTexture(std::string_view n) const {
     auto it = textures_.find(n);
     return it == textures_.end() ? std::string() : it->second;
 }
-void Material::SetFloat(std::string_view n, float v) { floats_[std::string(n)] = v; }
-void Material::SetVector(std::string_view n, Vec4 v) { vectors_[std::string(n)] = v; }
-void Material::SetColor(std::string_view n, Color c) { colors_[std::string(n)] = c; }
-void Material::SetTexture(std::string_view n, std::string t) { textures_[std::string(n)] = std::move(t); }
+void Material::SetFloat(std::string_view n, float v) {
+    floats_[std::string(n)] = v;
+}
+void Material::SetVector(std::string_view n, Vec4 v) {
+    vectors_[std::string(n)] = v;
+}
+void Material::SetColor(std::string_view n, Color c) {
+    colors_[std::string(n)] = c;
+}
+void Material::SetTexture(std::string_view n, std::string t) {
+    textures_[std::string(n)] = std::move(t);
+}
 
 std::shared_ptr<SpriteAtlas> AssetAccess::Atlas(const Json& j, const std::string& path) {
     CheckKeys(j, {"type", "texture", "sprites"}, path);
@@ -240,9 +252,11 @@ std::shared_ptr<SpriteAtlas> AssetAccess::Atlas(const Json& j, const std::string
     if (!sprites.is_object()) Bad(path + ".sprites", "expected an object");
     for (auto it = sprites.begin(); it != sprites.end(); ++it) {
         const Json& r = it.value();
-        if (!r.is_array() || r.size() != 4 || !std::all_of(r.begin(), r.end(), [](const Json& x) { return x.is_number(); }))
+        if (!r.is_array() || r.size() != 4 ||
+            !std::all_of(r.begin(), r.end(), [](const Json& x) { return x.is_number(); }))
             Bad(path + ".sprites." + it.key(), "expected [x, y, width, height]");
-        a->sprites_.push_back({it.key(), Rect(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()), nullptr});
+        a->sprites_.push_back(
+            {it.key(), Rect(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()), nullptr});
     }
     for (auto& s : a->sprites_) s.atlas = a.get();
     return a;
@@ -353,7 +367,9 @@ std::shared_ptr<SceneAsset> AssetAccess::MakeScene(const Json& j, const std::str
     return scene;
 }
 
-std::string Template::rootName() const { return root_.value("name", std::string("Object")); }
+std::string Template::rootName() const {
+    return root_.value("name", std::string("Object"));
+}
 
 // ======================= components registry =======================
 
@@ -373,7 +389,9 @@ void Components::Add(Entry e) {
 TemplateReader::TemplateReader(const Json& fields, std::string path, bool validateOnly)
     : fields_(&fields), path_(std::move(path)), validateOnly_(validateOnly) {}
 
-void TemplateReader::Fail(const std::string& path, const std::string& what) { Bad(path, what); }
+void TemplateReader::Fail(const std::string& path, const std::string& what) {
+    Bad(path, what);
+}
 
 void TemplateReader::CheckRef(const Json& j, const std::string& path) const {
     if (!j.is_object() || !j.contains("$ref") || !j["$ref"].is_string()) Bad(path, "expected {\"$ref\": path}");
@@ -430,7 +448,8 @@ Object& BuildTemplateTree(const Json& rootObj, const std::string& path, std::str
 }  // namespace detail
 
 namespace {
-Object& InstantiateTemplate(const Template& t, Object* parent, bool keepWorld, const Vector3* pos, const Quaternion* rot) {
+Object& InstantiateTemplate(const Template& t, Object* parent, bool keepWorld, const Vector3* pos,
+                            const Quaternion* rot) {
     detail::World& w = detail::World::Get();
     if (parent) parent->CheckAlive();
     ++w.suppressCreate;
@@ -493,7 +512,9 @@ void Resources::SetRoot(std::string root) {
     ClearCache();
     St().root = std::move(root);
 }
-const std::string& Resources::Root() { return St().root; }
+const std::string& Resources::Root() {
+    return St().root;
+}
 
 void Resources::RegisterSettingsFactory(std::string typeName, SettingsFactory factory) {
     St().settings[std::move(typeName)] = std::move(factory);
@@ -511,11 +532,16 @@ std::shared_ptr<const Asset> Resources::FromText(std::string_view text, std::str
         Bad(path, "expected an object with a \"type\"");
     std::string kind = j["type"].get<std::string>();
     std::shared_ptr<Asset> asset;
-    if (kind == "Template") asset = AssetAccess::MakeTemplate(j, path);
-    else if (kind == "Scene") asset = AssetAccess::MakeScene(j, path);
-    else if (kind == "SpriteAtlas") asset = AssetAccess::Atlas(j, path);
-    else if (kind == "Material") asset = AssetAccess::MakeMaterial(j, path);
-    else if (kind == "AudioClip") asset = AssetAccess::Clip(j, path);
+    if (kind == "Template")
+        asset = AssetAccess::MakeTemplate(j, path);
+    else if (kind == "Scene")
+        asset = AssetAccess::MakeScene(j, path);
+    else if (kind == "SpriteAtlas")
+        asset = AssetAccess::Atlas(j, path);
+    else if (kind == "Material")
+        asset = AssetAccess::MakeMaterial(j, path);
+    else if (kind == "AudioClip")
+        asset = AssetAccess::Clip(j, path);
     else if (auto it = St().settings.find(kind); it != St().settings.end()) {
         CheckKeys(j, {"type", "fields"}, path);
         Json fields = j.value("fields", Json::object());
@@ -589,7 +615,9 @@ void Resources::ClearCache() {
 }
 
 namespace detail {
-void ResourcesReset() { Resources::ClearCache(); }
+void ResourcesReset() {
+    Resources::ClearCache();
+}
 }  // namespace detail
 
 }  // namespace qf

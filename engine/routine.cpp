@@ -124,8 +124,7 @@ void RunDueCalls() {
     const auto& clk = Clock();
     std::vector<std::pair<double, uint64_t>> order;
     for (auto& c : sched.calls)
-        if (!c.done && c.readyFrame <= clk.frameCount && clk.time + kTimeSlack >= c.due)
-            order.push_back({c.due, c.id});
+        if (!c.done && c.readyFrame <= clk.frameCount && clk.time + kTimeSlack >= c.due) order.push_back({c.due, c.id});
     std::sort(order.begin(), order.end());
     for (auto& [when, id] : order) {
         (void)when;
@@ -157,8 +156,10 @@ void SetWait(RoutineState& s, std::coroutine_handle<> leaf, WaitKind kind, doubl
     }
     // NaN and -inf wait one frame like any t <= 0; +inf waits until the routine is stopped.
     double t = std::isnan(seconds) || seconds < 0 ? 0.0 : seconds;
-    if (kind == WaitKind::Seconds) s.until = clk.time + t;
-    else if (kind == WaitKind::Realtime) s.until = clk.realTime + t;
+    if (kind == WaitKind::Seconds)
+        s.until = clk.time + t;
+    else if (kind == WaitKind::Realtime)
+        s.until = clk.realTime + t;
 }
 
 void SetNextFrameAfterChild(RoutineState& s, std::coroutine_handle<> parent) {
@@ -228,9 +229,15 @@ void RoutinesResumePhase() {
         if (s->finished || s->running || s->readyFrame > clk.frameCount) continue;
         bool ready = false;
         switch (s->wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = clk.time + kTimeSlack >= s->until; break;
-            case WaitKind::Realtime: ready = clk.realTime + kTimeSlack >= s->until; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = clk.time + kTimeSlack >= s->until;
+                break;
+            case WaitKind::Realtime:
+                ready = clk.realTime + kTimeSlack >= s->until;
+                break;
             case WaitKind::Until: {
                 if (!World::HostUsable(*s->host) || !World::HostActive(*s->host)) {
                     Finish(*s);
@@ -252,7 +259,8 @@ void RoutinesResumePhase() {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (ready) Resume(*s, false);
     }
@@ -268,8 +276,7 @@ void RoutinesEndOfFramePhase() {
     const size_t n = sched.list.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = sched.list[i].get();
-        if (s->finished || s->running || s->wait != WaitKind::EndOfFrame || s->readyFrame > clk.frameCount)
-            continue;
+        if (s->finished || s->running || s->wait != WaitKind::EndOfFrame || s->readyFrame > clk.frameCount) continue;
         Resume(*s, false);
     }
     --sched.iterating;
@@ -344,7 +351,9 @@ void StopAllRoutines(Component& host) {
     detail::RoutinesStopHost(host);
 }
 
-int RoutineCount(const Component& host) { return World::RoutineCounter(const_cast<Component&>(host)); }
+int RoutineCount(const Component& host) {
+    return World::RoutineCounter(const_cast<Component&>(host));
+}
 
 void CallAfter(Component& host, std::function<void()> fn, float seconds) {
     host.CheckAlive();
@@ -353,8 +362,8 @@ void CallAfter(Component& host, std::function<void()> fn, float seconds) {
     const auto& clk = detail::Clock();
     // NaN and t <= 0 run at the next frame; +inf never comes due (the call waits for its host's end).
     double s = std::isnan(seconds) || seconds < 0 ? 0.0 : seconds;
-    sched.calls.push_back({sched.nextCallId++, &host, host.shared_from_this(), std::move(fn), clk.time + s,
-                           clk.frameCount + 1, false});
+    sched.calls.push_back(
+        {sched.nextCallId++, &host, host.shared_from_this(), std::move(fn), clk.time + s, clk.frameCount + 1, false});
     ++World::CallCounter(host);
 }
 

@@ -87,15 +87,21 @@ void Load(const std::string& name) {
 void Scenes::Register(std::string name, std::function<void()> builder) {
     State().builders[std::move(name)] = std::move(builder);
 }
-bool Scenes::IsRegistered(std::string_view name) { return State().builders.count(name) > 0; }
+bool Scenes::IsRegistered(std::string_view name) {
+    return State().builders.count(name) > 0;
+}
 void Scenes::Unregister(std::string_view name) {
     auto& b = State().builders;
     auto it = b.find(name);
     if (it != b.end()) b.erase(it);
 }
 
-std::shared_ptr<SceneLoad> Scenes::LoadScene(std::string_view name) { return Schedule(name, 0); }
-std::shared_ptr<SceneLoad> Scenes::RequestScene(std::string_view name) { return Schedule(name, 1); }
+std::shared_ptr<SceneLoad> Scenes::LoadScene(std::string_view name) {
+    return Schedule(name, 0);
+}
+std::shared_ptr<SceneLoad> Scenes::RequestScene(std::string_view name) {
+    return Schedule(name, 1);
+}
 std::shared_ptr<SceneLoad> Scenes::ReloadActive() {
     if (State().active.empty()) {
         Log::Error("no active scene to reload");
@@ -113,7 +119,9 @@ void Scenes::LoadNow(std::string_view name) {
     detail::World::Get().Compact();
 }
 
-const std::string& Scenes::activeName() { return State().active; }
+const std::string& Scenes::activeName() {
+    return State().active;
+}
 
 void MarkSurviveLoads(Object& object) {
     object.CheckAlive();
@@ -142,7 +150,9 @@ void ExecutionOrder::Clear() {
     detail::World::ReorderForTable();
 }
 
-void AddResetHook(std::string name, std::function<void()> hook) { ResetHooks()[std::move(name)] = std::move(hook); }
+void AddResetHook(std::string name, std::function<void()> hook) {
+    ResetHooks()[std::move(name)] = std::move(hook);
+}
 
 void ResetWorld() {
     if (Engine::inFrame()) throw InvalidOperationError("ResetWorld cannot run inside a frame");

@@ -4,7 +4,8 @@
 // OBJ = {"name":"Unit","active":true,"tag":"Player","layer":0,"pos":[x,y,z],"rot":[ex,ey,ez],"scale":[x,y,z],
 //        "components":[{"type":"Character","enabled":true,"fields":{...}}],"children":[OBJ,...]}
 // A field that points inside the same template: {"$ref":"Model/Body"} (an object) or
-// {"$ref":"Model/Body","component":"Animator"}; "" is the root. A field that points to an asset: {"$asset":"Materials/Gray"}.
+// {"$ref":"Model/Body","component":"Animator"}; "" is the root. A field that points to an asset:
+// {"$asset":"Materials/Gray"}.
 //
 // Component classes register by name with their Describe(V&) field list, the same one records use for JSON:
 //   qf::Components::Register<Character>("Character");
@@ -45,7 +46,7 @@ public:
         e.name = std::move(name);
         e.create = [] { return std::shared_ptr<Component>(std::make_shared<T>()); };
         e.type = &detail::ComponentTypeOf<T>();
-        if constexpr (requires(T& t, TemplateReader& r) { t.Describe(r); }) {
+        if constexpr (requires(T & t, TemplateReader & r) { t.Describe(r); }) {
             e.read = [](Component& c, TemplateReader& r) { static_cast<T&>(c).Describe(r); };
         }
         Add(std::move(e));
@@ -197,9 +198,12 @@ void TemplateReader::Read(const Json& j, T& out, const std::string& path) {
             if (!j[i].is_number()) Fail(path, "expected an array of numbers");
             v[i] = j[i].template get<float>();
         }
-        if constexpr (std::is_same_v<T, Vector2>) out = Vector2(v[0], v[1]);
-        else if constexpr (std::is_same_v<T, Vector3>) out = Vector3(v[0], v[1], v[2]);
-        else out = Color(v[0], v[1], v[2], v[3]);
+        if constexpr (std::is_same_v<T, Vector2>)
+            out = Vector2(v[0], v[1]);
+        else if constexpr (std::is_same_v<T, Vector3>)
+            out = Vector3(v[0], v[1], v[2]);
+        else
+            out = Color(v[0], v[1], v[2], v[3]);
     } else if constexpr (detail::IsVector<T>::value) {
         if (j.is_null()) {
             out.clear();
@@ -210,7 +214,7 @@ void TemplateReader::Read(const Json& j, T& out, const std::string& path) {
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) Read(j[i], out[i], path + "[" + std::to_string(i) + "]");
-    } else if constexpr (requires(T& t, TemplateReader& r) { t.Describe(r); }) {
+    } else if constexpr (requires(T & t, TemplateReader & r) { t.Describe(r); }) {
         if (j.is_null()) {
             out = T{};
             return;
@@ -236,7 +240,7 @@ void Resources::RegisterSettings(std::string typeName) {
     RegisterSettingsFactory(typeName, [](const Json& fields, const std::string& path) {
         auto s = std::make_shared<T>();
         TemplateReader reader(fields, path, false);
-        if constexpr (requires(T& t, TemplateReader& r) { t.Describe(r); }) s->Describe(reader);
+        if constexpr (requires(T & t, TemplateReader & r) { t.Describe(r); }) s->Describe(reader);
         reader.CheckUnknown(path);
         if (!reader.refTargets().empty()) throw JsonError(path + ": $ref is only allowed inside templates");
         return std::shared_ptr<Settings>(std::move(s));

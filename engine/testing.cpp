@@ -17,7 +17,11 @@ void RunSeconds(double seconds, double dt) {
     for (int64_t i = 0; i < frames; ++i) Engine::Step(dt);
 }
 
-TestWorld::TestWorld() { ResetWorld(); }
-TestWorld::~TestWorld() { ResetWorld(); }
+TestWorld::TestWorld() {
+    ResetWorld();
+}
+TestWorld::~TestWorld() {
+    ResetWorld();
+}
 
 }  // namespace qf

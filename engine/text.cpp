@@ -88,8 +88,10 @@ bool ScanInteger(std::string_view text, bool& negative, uint64_t& magnitude, boo
     overflow = false;
     while (i < n && text[i] >= '0' && text[i] <= '9') {
         auto d = static_cast<uint64_t>(text[i] - '0');
-        if (magnitude > (std::numeric_limits<uint64_t>::max() - d) / 10) overflow = true;
-        else magnitude = magnitude * 10 + d;
+        if (magnitude > (std::numeric_limits<uint64_t>::max() - d) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + d;
         ++i;
     }
     if (i == start) return false;
@@ -200,11 +202,21 @@ FloatResult ParseFloating(std::string_view text, T& out) {
 
 }  // namespace
 
-std::string FormatFloat(float value) { return FormatGeneral(value, 7); }
-std::string FormatDouble(double value) { return FormatGeneral(value, 15); }
-std::string FormatBool(bool value) { return value ? "True" : "False"; }
-std::string FormatFixed(double value, int decimals) { return FormatFixedDigits(value, decimals, 7); }
-std::string FormatFixedDouble(double value, int decimals) { return FormatFixedDigits(value, decimals, 15); }
+std::string FormatFloat(float value) {
+    return FormatGeneral(value, 7);
+}
+std::string FormatDouble(double value) {
+    return FormatGeneral(value, 15);
+}
+std::string FormatBool(bool value) {
+    return value ? "True" : "False";
+}
+std::string FormatFixed(double value, int decimals) {
+    return FormatFixedDigits(value, decimals, 7);
+}
+std::string FormatFixedDouble(double value, int decimals) {
+    return FormatFixedDigits(value, decimals, 15);
+}
 
 namespace {
 [[noreturn]] void ThrowConversion(double v) {
@@ -216,9 +228,15 @@ int32_t ToInt32Checked(float r, float input) {
 }
 }  // namespace
 
-int32_t RoundToInt(float value) { return ToInt32Checked(std::nearbyint(value), value); }
-int32_t CeilToInt(float value) { return ToInt32Checked(std::ceil(value), value); }
-int32_t FloorToInt(float value) { return ToInt32Checked(std::floor(value), value); }
+int32_t RoundToInt(float value) {
+    return ToInt32Checked(std::nearbyint(value), value);
+}
+int32_t CeilToInt(float value) {
+    return ToInt32Checked(std::ceil(value), value);
+}
+int32_t FloorToInt(float value) {
+    return ToInt32Checked(std::floor(value), value);
+}
 
 int32_t CheckedToInt32(double value) {
     double t = std::trunc(value);
@@ -365,7 +383,9 @@ std::string FormatColorHex(float r, float g, float b) {
     return out;
 }
 
-bool IsBlankChar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlankChar(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string Trim(std::string_view text) {
     size_t b = 0, e = text.size();
@@ -374,8 +394,12 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(b, e - b));
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
-bool EndsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.starts_with(prefix);
+}
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.ends_with(suffix);
+}
 
 std::string ToLowerAscii(std::string_view text) {
     std::string out(text);
@@ -391,7 +415,9 @@ std::string ToUpperAscii(std::string_view text) {
     return out;
 }
 
-bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) { return detail::EnumNameEquals(a, b, true); }
+bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
+    return detail::EnumNameEquals(a, b, true);
+}
 
 namespace detail {
 

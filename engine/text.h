@@ -77,25 +77,41 @@ bool IsBlankChar(char c);
 
 // ---- ToText: how a value prints inside Format. Game types may add overloads (found by argument lookup). ----
 
-inline std::string ToText(const std::string& s) { return s; }
-inline std::string ToText(std::string_view s) { return std::string(s); }
-inline std::string ToText(const char* s) { return s ? std::string(s) : std::string(); }
-inline std::string ToText(const std::optional<std::string>& s) { return s ? *s : std::string(); }
-inline std::string ToText(bool b) { return FormatBool(b); }
-inline std::string ToText(float f) { return FormatFloat(f); }
-inline std::string ToText(double d) { return FormatDouble(d); }
+inline std::string ToText(const std::string& s) {
+    return s;
+}
+inline std::string ToText(std::string_view s) {
+    return std::string(s);
+}
+inline std::string ToText(const char* s) {
+    return s ? std::string(s) : std::string();
+}
+inline std::string ToText(const std::optional<std::string>& s) {
+    return s ? *s : std::string();
+}
+inline std::string ToText(bool b) {
+    return FormatBool(b);
+}
+inline std::string ToText(float f) {
+    return FormatFloat(f);
+}
+inline std::string ToText(double d) {
+    return FormatDouble(d);
+}
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-std::string ToText(T v) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) std::string ToText(T v) {
     return std::to_string(v);
 }
-inline std::string ToText(char c) { return std::string(1, c); }
+inline std::string ToText(char c) {
+    return std::string(1, c);
+}
 // Enums print their registered name (or the decimal text of a value without one).
 template <class E>
-    requires std::is_enum_v<E>
-std::string ToText(E v) {
-    if constexpr (EnumTraits<E>::registered) return EnumInfo<E>::Name(v);
-    else return std::to_string(static_cast<std::underlying_type_t<E>>(v));
+requires std::is_enum_v<E> std::string ToText(E v) {
+    if constexpr (EnumTraits<E>::registered)
+        return EnumInfo<E>::Name(v);
+    else
+        return std::to_string(static_cast<std::underlying_type_t<E>>(v));
 }
 
 namespace detail {

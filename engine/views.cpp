@@ -36,10 +36,14 @@ std::vector<std::string> Views::Visible(std::string_view category) {
         if (e.category == category) out.push_back(e.name);
     return out;
 }
-void Views::HideAll() { Entries().clear(); }
+void Views::HideAll() {
+    Entries().clear();
+}
 
 namespace detail {
-void ViewsReset() { Views::HideAll(); }
+void ViewsReset() {
+    Views::HideAll();
+}
 }  // namespace detail
 
 }  // namespace qf

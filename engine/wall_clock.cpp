@@ -37,7 +37,9 @@ void CivilFromDays(int64_t z, int32_t& year, int32_t& month, int32_t& day) {
     year = static_cast<int32_t>(y + (month <= 2));
 }
 
-bool IsLeap(int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int32_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int32_t DaysInMonth(int32_t y, int32_t m) {
     static const int32_t days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -60,8 +62,12 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return q;
 }
 
-LocalDateTime FromUnixMs(int64_t unixMs) { return LocalDateTime::FromTotalMilliseconds(unixMs + kEpochMs); }
-int64_t ToUnixMs(const LocalDateTime& t) { return t.TotalMilliseconds() - kEpochMs; }
+LocalDateTime FromUnixMs(int64_t unixMs) {
+    return LocalDateTime::FromTotalMilliseconds(unixMs + kEpochMs);
+}
+int64_t ToUnixMs(const LocalDateTime& t) {
+    return t.TotalMilliseconds() - kEpochMs;
+}
 
 int64_t SystemUnixMs() {
     using namespace std::chrono;
@@ -83,11 +89,21 @@ LocalDateTime LocalDateTime::FromFields(int32_t year, int32_t month, int32_t day
     return LocalDateTime{year, month, day, hour, minute, second, millisecond};
 }
 
-LocalDateTime LocalDateTime::Now() { return WallClock::Current().LocalNow(); }
-LocalDateTime LocalDateTime::Today() { return Now().Date(); }
-LocalDateTime LocalDateTime::MinValue() { return LocalDateTime{}; }
-LocalDateTime LocalDateTime::MaxValue() { return LocalDateTime{9999, 12, 31, 23, 59, 59, 999}; }
-LocalDateTime LocalDateTime::BigBang() { return LocalDateTime{1970, 1, 1, 0, 0, 0, 0}; }
+LocalDateTime LocalDateTime::Now() {
+    return WallClock::Current().LocalNow();
+}
+LocalDateTime LocalDateTime::Today() {
+    return Now().Date();
+}
+LocalDateTime LocalDateTime::MinValue() {
+    return LocalDateTime{};
+}
+LocalDateTime LocalDateTime::MaxValue() {
+    return LocalDateTime{9999, 12, 31, 23, 59, 59, 999};
+}
+LocalDateTime LocalDateTime::BigBang() {
+    return LocalDateTime{1970, 1, 1, 0, 0, 0, 0};
+}
 
 int64_t LocalDateTime::TotalMilliseconds() const {
     if (!FieldsValid(year, month, day, hour, minute, second, millisecond))
@@ -118,7 +134,9 @@ LocalDateTime LocalDateTime::AddSeconds(double seconds) const {
     return FromTotalMilliseconds(TotalMilliseconds() + static_cast<int64_t>(ms));
 }
 
-LocalDateTime LocalDateTime::Date() const { return LocalDateTime{year, month, day, 0, 0, 0, 0}; }
+LocalDateTime LocalDateTime::Date() const {
+    return LocalDateTime{year, month, day, 0, 0, 0, 0};
+}
 
 bool LocalDateTime::SameDate(const LocalDateTime& other) const {
     return year == other.year && month == other.month && day == other.day;
@@ -160,19 +178,28 @@ LocalDateTime LocalDateTime::Parse(std::string_view text) {
     return t;
 }
 
-int64_t SystemWallClock::UnixSeconds() { return FloorDiv(SystemUnixMs(), 1000); }
+int64_t SystemWallClock::UnixSeconds() {
+    return FloorDiv(SystemUnixMs(), 1000);
+}
 
 LocalDateTime SystemWallClock::LocalNow() {
     int64_t ms = SystemUnixMs();
     std::time_t secs = static_cast<std::time_t>(FloorDiv(ms, 1000));
     std::tm tm{};
     if (!localtime_r(&secs, &tm)) return FromUnixMs(ms);
-    LocalDateTime t{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                    tm.tm_sec > 59 ? 59 : tm.tm_sec, static_cast<int32_t>(ms - FloorDiv(ms, 1000) * 1000)};
+    LocalDateTime t{tm.tm_year + 1900,
+                    tm.tm_mon + 1,
+                    tm.tm_mday,
+                    tm.tm_hour,
+                    tm.tm_min,
+                    tm.tm_sec > 59 ? 59 : tm.tm_sec,
+                    static_cast<int32_t>(ms - FloorDiv(ms, 1000) * 1000)};
     return t;
 }
 
-LocalDateTime SystemWallClock::UtcNow() { return FromUnixMs(SystemUnixMs()); }
+LocalDateTime SystemWallClock::UtcNow() {
+    return FromUnixMs(SystemUnixMs());
+}
 
 int32_t SystemUtcOffsetAt(const LocalDateTime& local) {
     std::tm tm{};
@@ -190,14 +217,18 @@ int32_t SystemUtcOffsetAt(const LocalDateTime& local) {
     return static_cast<int32_t>(resolved.tm_gmtoff);
 }
 
-FakeWallClock::FakeWallClock(LocalDateTime local, int32_t utcOffsetSeconds) { Set(local, utcOffsetSeconds); }
+FakeWallClock::FakeWallClock(LocalDateTime local, int32_t utcOffsetSeconds) {
+    Set(local, utcOffsetSeconds);
+}
 
 void FakeWallClock::Set(LocalDateTime local, int32_t utcOffsetSeconds) {
     offsetSeconds_ = utcOffsetSeconds;
     unixMs_ = ToUnixMs(local) - int64_t{utcOffsetSeconds} * 1000;
 }
 
-void FakeWallClock::SetUnixMilliseconds(int64_t unixMs) { unixMs_ = unixMs; }
+void FakeWallClock::SetUnixMilliseconds(int64_t unixMs) {
+    unixMs_ = unixMs;
+}
 
 void FakeWallClock::Advance(double seconds) {
     double ms = std::round(seconds * 1000.0);
@@ -206,9 +237,15 @@ void FakeWallClock::Advance(double seconds) {
     unixMs_ += static_cast<int64_t>(ms);
 }
 
-int64_t FakeWallClock::UnixSeconds() { return FloorDiv(unixMs_, 1000); }
-LocalDateTime FakeWallClock::LocalNow() { return FromUnixMs(unixMs_ + int64_t{offsetSeconds_} * 1000); }
-LocalDateTime FakeWallClock::UtcNow() { return FromUnixMs(unixMs_); }
+int64_t FakeWallClock::UnixSeconds() {
+    return FloorDiv(unixMs_, 1000);
+}
+LocalDateTime FakeWallClock::LocalNow() {
+    return FromUnixMs(unixMs_ + int64_t{offsetSeconds_} * 1000);
+}
+LocalDateTime FakeWallClock::UtcNow() {
+    return FromUnixMs(unixMs_);
+}
 
 GameTimeWallClock::GameTimeWallClock(LocalDateTime start, std::function<double()> elapsedSeconds,
                                      std::optional<int32_t> utcOffsetSeconds)
@@ -228,9 +265,15 @@ int64_t GameTimeWallClock::NowUnixMs() {
     return startUnixMs_ + static_cast<int64_t>(std::floor(elapsed * 1000.0));
 }
 
-int64_t GameTimeWallClock::UnixSeconds() { return FloorDiv(NowUnixMs(), 1000); }
-LocalDateTime GameTimeWallClock::LocalNow() { return FromUnixMs(NowUnixMs() + int64_t{offsetSeconds_} * 1000); }
-LocalDateTime GameTimeWallClock::UtcNow() { return FromUnixMs(NowUnixMs()); }
+int64_t GameTimeWallClock::UnixSeconds() {
+    return FloorDiv(NowUnixMs(), 1000);
+}
+LocalDateTime GameTimeWallClock::LocalNow() {
+    return FromUnixMs(NowUnixMs() + int64_t{offsetSeconds_} * 1000);
+}
+LocalDateTime GameTimeWallClock::UtcNow() {
+    return FromUnixMs(NowUnixMs());
+}
 
 IWallClock& WallClock::Current() {
     std::lock_guard lock(g_clockMutex);
@@ -251,6 +294,8 @@ void WallClock::Set(std::shared_ptr<IWallClock> clock) {
 ScopedWallClock::ScopedWallClock(std::shared_ptr<IWallClock> clock) : previous_(WallClock::Get()) {
     WallClock::Set(std::move(clock));
 }
-ScopedWallClock::~ScopedWallClock() { WallClock::Set(previous_); }
+ScopedWallClock::~ScopedWallClock() {
+    WallClock::Set(previous_);
+}
 
 }  // namespace qf

@@ -15,10 +15,10 @@
 namespace qf {
 
 struct LocalDateTime {
-    int32_t year = 1;  // 1..9999
+    int32_t year = 1;   // 1..9999
     int32_t month = 1;  // 1..12
-    int32_t day = 1;  // 1..31
-    int32_t hour = 0;  // 0..23
+    int32_t day = 1;    // 1..31
+    int32_t hour = 0;   // 0..23
     int32_t minute = 0;
     int32_t second = 0;
     int32_t millisecond = 0;
@@ -59,7 +59,9 @@ struct LocalDateTime {
 };
 
 // Prints as ToText() inside Format.
-inline std::string ToText(const LocalDateTime& t) { return t.ToText(); }
+inline std::string ToText(const LocalDateTime& t) {
+    return t.ToText();
+}
 
 class IWallClock {
 public:

@@ -54,9 +54,12 @@ std::string ReadableTypeName(const std::type_info& t) {
     size_t start = 0;
     for (size_t i = 0; i < full.size(); ++i) {
         char ch = full[i];
-        if (ch == '<') ++depth;
-        else if (ch == '>') --depth;
-        else if (depth == 0 && ch == ':' && i + 1 < full.size() && full[i + 1] == ':') start = i + 2, ++i;
+        if (ch == '<')
+            ++depth;
+        else if (ch == '>')
+            --depth;
+        else if (depth == 0 && ch == ':' && i + 1 < full.size() && full[i + 1] == ':')
+            start = i + 2, ++i;
     }
     return full.substr(start);
 }
@@ -101,8 +104,12 @@ struct EngineAccess {
 
 namespace detail {
 
-void World::Register(EngineObject& e) { EngineAccess::Register(e); }
-void World::Release(EngineObject& e) { EngineAccess::Release(e); }
+void World::Register(EngineObject& e) {
+    EngineAccess::Register(e);
+}
+void World::Release(EngineObject& e) {
+    EngineAccess::Release(e);
+}
 
 World& World::Get() {
     static auto* world = new World();
@@ -209,8 +216,10 @@ void World::RefreshTree(Object& o) {
         if (activating) {
             for (Component* c : comps) {
                 if (c->destroyed() || !x->activeInTree_) continue;
-                if (!c->created_) RequestCreate(*c);
-                else if (c->enabled_) SendEnabled(*c);
+                if (!c->created_)
+                    RequestCreate(*c);
+                else if (c->enabled_)
+                    SendEnabled(*c);
             }
         } else {
             for (Component* c : comps)
@@ -227,8 +236,10 @@ void World::SetEnabled(Component& c, bool value) {
     if (c.enabled_ == value) return;
     c.enabled_ = value;
     if (!c.created_ || !c.object_->activeInTree_) return;
-    if (value) SendEnabled(c);
-    else SendDisabled(c);
+    if (value)
+        SendEnabled(c);
+    else
+        SendDisabled(c);
 }
 
 void World::RunCreates(Object& root) {
@@ -345,8 +356,10 @@ void World::DestroyPass() {
     for (size_t i = 0; i < pendingDestroy.size(); ++i) {
         std::shared_ptr<EngineObject> e = pendingDestroy[i];
         if (e->destroyed()) continue;
-        if (auto* o = dynamic_cast<Object*>(e.get())) DestroyTree(*o);
-        else if (auto* c = dynamic_cast<Component*>(e.get())) DestroyComponent(*c);
+        if (auto* o = dynamic_cast<Object*>(e.get()))
+            DestroyTree(*o);
+        else if (auto* c = dynamic_cast<Component*>(e.get()))
+            DestroyComponent(*c);
     }
     pendingDestroy.clear();
 }
@@ -388,9 +401,9 @@ void World::StartPoint() {
         std::sort(started.begin() + static_cast<std::ptrdiff_t>(firstNew), started.end(), less);
         std::inplace_merge(started.begin(), started.begin() + static_cast<std::ptrdiff_t>(firstNew), started.end(),
                            less);
-        pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(),
-                                          [](Component* c) { return !c->startQueued_; }),
-                           pendingStart.end());
+        pendingStart.erase(
+            std::remove_if(pendingStart.begin(), pendingStart.end(), [](Component* c) { return !c->startQueued_; }),
+            pendingStart.end());
     }
 }
 
@@ -509,20 +522,34 @@ bool Component::pendingDestroy() const {
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     return qf::StartRoutine(*this, std::move(routine), std::move(name));
 }
-void Component::StopRoutine(const RoutineHandle& handle) { qf::StopRoutine(handle); }
-void Component::StopRoutine(std::string_view name) { qf::StopRoutine(*this, name); }
-void Component::StopAllRoutines() { qf::StopAllRoutines(*this); }
-void Component::CallAfter(std::function<void()> fn, float seconds) { qf::CallAfter(*this, std::move(fn), seconds); }
-void Component::CancelCalls() { qf::CancelCalls(*this); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    qf::StopRoutine(handle);
+}
+void Component::StopRoutine(std::string_view name) {
+    qf::StopRoutine(*this, name);
+}
+void Component::StopAllRoutines() {
+    qf::StopAllRoutines(*this);
+}
+void Component::CallAfter(std::function<void()> fn, float seconds) {
+    qf::CallAfter(*this, std::move(fn), seconds);
+}
+void Component::CancelCalls() {
+    qf::CancelCalls(*this);
+}
 
 // ======================= Object =======================
 
 Object::Object(PrivateTag, std::string name) : name_(std::move(name)) {}
 Object::~Object() = default;
 
-void Object::CheckLive() const { CheckAlive(); }
+void Object::CheckLive() const {
+    CheckAlive();
+}
 
-Object& Object::Create(std::string name) { return World::Get().NewObject(std::move(name), nullptr); }
+Object& Object::Create(std::string name) {
+    return World::Get().NewObject(std::move(name), nullptr);
+}
 
 Object& Object::Create(std::string name, Object& parent) {
     parent.CheckLive();
@@ -572,7 +599,9 @@ void Object::SetActive(bool value) {
     CheckLive();
     World::Get().SetActive(*this, value);
 }
-bool Object::pendingDestroy() const { return !destroyed() && destroyRequested_; }
+bool Object::pendingDestroy() const {
+    return !destroyed() && destroyRequested_;
+}
 bool Object::survivesLoads() const {
     CheckLive();
     return survive_;
@@ -627,13 +656,17 @@ void Object::SetRotation(Quaternion q) {
     q = q.normalized();
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
 }
-Vector3 Object::localEulerAngles() const { return localRotation().eulerAngles(); }
+Vector3 Object::localEulerAngles() const {
+    return localRotation().eulerAngles();
+}
 void Object::SetLocalEulerAngles(Vector3 e) {
     CheckLive();
     if (!e.IsFinite() && Refuse(*this, "rotation")) return;
     localRotation_ = Quaternion::Euler(e);
 }
-Vector3 Object::eulerAngles() const { return rotation().eulerAngles(); }
+Vector3 Object::eulerAngles() const {
+    return rotation().eulerAngles();
+}
 void Object::SetEulerAngles(Vector3 e) {
     CheckLive();
     if (!e.IsFinite() && Refuse(*this, "rotation")) return;
@@ -652,9 +685,15 @@ Vector3 Object::lossyScale() const {
     CheckLive();
     return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
-Vector3 Object::right() const { return rotation() * Vector3::right(); }
-Vector3 Object::up() const { return rotation() * Vector3::up(); }
-Vector3 Object::forward() const { return rotation() * Vector3::forward(); }
+Vector3 Object::right() const {
+    return rotation() * Vector3::right();
+}
+Vector3 Object::up() const {
+    return rotation() * Vector3::up();
+}
+Vector3 Object::forward() const {
+    return rotation() * Vector3::forward();
+}
 void Object::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetPosition(p);
     SetRotation(q);
@@ -670,8 +709,12 @@ Vector3 Object::InverseTransformPoint(Vector3 w) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(w) : w;
     return SafeDivide(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
-Vector3 Object::TransformDirection(Vector3 d) const { return rotation() * d; }
-Vector3 Object::InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+Vector3 Object::TransformDirection(Vector3 d) const {
+    return rotation() * d;
+}
+Vector3 Object::InverseTransformDirection(Vector3 d) const {
+    return Quaternion::Inverse(rotation()) * d;
+}
 Vector3 Object::TransformVector(Vector3 v) const {
     CheckLive();
     Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
@@ -688,21 +731,27 @@ void Object::LookAt(Vector3 target, Vector3 worldUp) {
     if (d.sqrMagnitude() < 1e-12f) return;
     SetRotation(Quaternion::LookRotation(d, worldUp));
 }
-void Object::LookAt(const Object& target, Vector3 worldUp) { LookAt(target.position(), worldUp); }
+void Object::LookAt(const Object& target, Vector3 worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 void Object::Rotate(Vector3 e, Space space) {
     CheckLive();
     if (!e.IsFinite() && Refuse(*this, "rotation")) return;
     Quaternion q = Quaternion::Euler(e);
-    if (space == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * q).normalized();
+    else
+        SetRotation(q * rotation());
 }
 void Object::Rotate(Vector3 axis, float degrees, Space space) {
     CheckLive();
     if ((!axis.IsFinite() || !std::isfinite(degrees)) && Refuse(*this, "rotation")) return;
     Quaternion q = Quaternion::AngleAxis(degrees, space == Space::Self ? axis : axis);
-    if (space == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * q).normalized();
+    else
+        SetRotation(q * rotation());
 }
 void Object::RotateAround(Vector3 point, Vector3 axis, float degrees) {
     CheckLive();
@@ -798,8 +847,12 @@ void Object::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
 }
-void Object::MoveToFirst() { SetSiblingIndex(0); }
-void Object::MoveToLast() { SetSiblingIndex(INT32_MAX); }
+void Object::MoveToFirst() {
+    SetSiblingIndex(0);
+}
+void Object::MoveToLast() {
+    SetSiblingIndex(INT32_MAX);
+}
 
 Object* Object::Find(std::string_view path) const {
     CheckLive();
@@ -808,8 +861,8 @@ Object* Object::Find(std::string_view path) const {
     size_t start = 0;
     while (cur) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                                                   : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const Object* next = nullptr;
         for (Object* ch : cur->children_)
             if (ch->name_ == part) {
@@ -994,7 +1047,9 @@ Object& InstantiateAndMap(const Object& original, Object* parent, bool keepWorld
 
 }  // namespace detail
 
-Object& Instantiate(const Object& original) { return detail::InstantiateAndMap(original, nullptr, false, nullptr, nullptr); }
+Object& Instantiate(const Object& original) {
+    return detail::InstantiateAndMap(original, nullptr, false, nullptr, nullptr);
+}
 
 Object& Instantiate(const Object& original, Object* parent, bool keepWorld) {
     return detail::InstantiateAndMap(original, parent, keepWorld, nullptr, nullptr);
@@ -1020,13 +1075,25 @@ Object& Instantiate(const Object& original, Vector3 position, Quaternion rotatio
     return *copy;
 }
 
-std::string ToText(const Object& object) { return object.destroyed() ? std::string() : object.name(); }
-std::string ToText(const Object* object) { return object ? ToText(*object) : std::string(); }
+std::string ToText(const Object& object) {
+    return object.destroyed() ? std::string() : object.name();
+}
+std::string ToText(const Object* object) {
+    return object ? ToText(*object) : std::string();
+}
 
-void Destroy(Object& object) { World::Get().Destroy(object); }
-void Destroy(Component& component) { World::Get().Destroy(component); }
-void DestroyNow(Object& object) { World::Get().DestroyNow(object); }
-void DestroyNow(Component& component) { World::Get().DestroyNow(component); }
+void Destroy(Object& object) {
+    World::Get().Destroy(object);
+}
+void Destroy(Component& component) {
+    World::Get().Destroy(component);
+}
+void DestroyNow(Object& object) {
+    World::Get().DestroyNow(object);
+}
+void DestroyNow(Component& component) {
+    World::Get().DestroyNow(component);
+}
 
 // ======================= named messages =======================
 

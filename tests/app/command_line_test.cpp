@@ -65,8 +65,8 @@ TEST(CommandLine, SaveDirPrecedence) {
 TEST(CommandLine, RejectsBadInput) {
     EnvScope env({});
     const std::vector<std::vector<std::string>> bad = {
-        {"--seconds"}, {"--seconds", "abc"}, {"--seconds", "-1"}, {"--seconds", "nan"},
-        {"--seed", "-3"}, {"--seed", "4294967296"}, {"--seed", "1x"}, {"--bogus"},
+        {"--seconds"},    {"--seconds", "abc"},     {"--seconds", "-1"}, {"--seconds", "nan"},
+        {"--seed", "-3"}, {"--seed", "4294967296"}, {"--seed", "1x"},    {"--bogus"},
     };
     for (const auto& args : bad) {
         auto r = ParseCommandLine(args, FakeEnv);

@@ -89,15 +89,15 @@ TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
         SCOPED_TRACE(dataDir);
         TempDir dir("ok");
         fs::path log = dir.path() / "run.log";
-        auto r = RunGameProcess({"--headless", "--fast", "--seconds", "5", "--log", log.string(), "--data", dataDir,
-                                 "--save-dir", (dir.path() / "save").string(), "--now", "2026-03-01 10:00:00",
-                                 "--seed", "7"},
-                                dir.path() / "err.txt");
+        auto r = RunGameProcess(
+            {"--headless", "--fast", "--seconds", "5", "--log", log.string(), "--data", dataDir, "--save-dir",
+             (dir.path() / "save").string(), "--now", "2026-03-01 10:00:00", "--seed", "7"},
+            dir.path() / "err.txt");
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 
         std::vector<std::string> expected = {"[info] scene loaded: GameLoad", "[info] 图集资源加载成功",
-                                             "[info] 数据加载成功",          "[info] 特效管理器初始化成功",
-                                             "[info] 计时器管理器启动",      "[info] 音效加载成功"};
+                                             "[info] 数据加载成功",           "[info] 特效管理器初始化成功",
+                                             "[info] 计时器管理器启动",       "[info] 音效加载成功"};
         if (QF_DEBUG_BUILD) expected.push_back("[info] debug模式已开启");
         expected.push_back("[info] scene loaded: DemoMain");
         auto lines = Lines(ReadFile(log));
@@ -112,8 +112,7 @@ TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
         for (const char* key : {"普通士兵抽奖", "普通英雄抽奖", "看广告兑换金币", "金币广告激励"})
             EXPECT_TRUE(cycles.contains(key)) << key;
         EXPECT_EQ(cycles.size(), 4u);
-        for (const char* key : {"StopTime", "RemainingTimer", "CumulativeTimer"})
-            EXPECT_TRUE(save.HasKey(key)) << key;
+        for (const char* key : {"StopTime", "RemainingTimer", "CumulativeTimer"}) EXPECT_TRUE(save.HasKey(key)) << key;
         save.Close();
     }
 }
@@ -124,8 +123,8 @@ TEST(HeadlessRun, FailedStartUpExitsNonZeroWithOneLine) {
     fs::copy(kFixtureData, data, fs::copy_options::recursive);
     fs::remove(data / fs::u8path("Configs/士兵表.json"));
     auto r = RunGameProcess({"--headless", "--fast", "--seconds", "5", "--data", data.string(), "--save-dir",
-                  (dir.path() / "save").string()},
-                 dir.path() / "err.txt");
+                             (dir.path() / "save").string()},
+                            dir.path() / "err.txt");
     EXPECT_NE(r.exitCode, 0);
     auto lines = Lines(r.stderrText);
     ASSERT_FALSE(lines.empty());
@@ -134,8 +133,9 @@ TEST(HeadlessRun, FailedStartUpExitsNonZeroWithOneLine) {
 
 TEST(HeadlessRun, MissingDataFolderIsOneClearLine) {
     TempDir dir("nodata");
-    auto r = RunGameProcess({"--headless", "--data", (dir.path() / "absent").string(), "--save-dir", (dir.path() / "s").string()},
-                 dir.path() / "err.txt");
+    auto r = RunGameProcess(
+        {"--headless", "--data", (dir.path() / "absent").string(), "--save-dir", (dir.path() / "s").string()},
+        dir.path() / "err.txt");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(Lines(r.stderrText).size(), 1u);
     EXPECT_NE(r.stderrText.find("data folder not found"), std::string::npos);
@@ -154,8 +154,8 @@ TEST(HeadlessRun, SigtermLosesFocusThenQuits) {
             dup2(fileno(devnull), 2);
         }
         std::string exe = QF_EXECUTABLE;
-        std::vector<std::string> args = {exe, "--headless", "--fast", "--log", log.string(), "--data", kFixtureData,
-                                         "--save-dir", save.string()};
+        std::vector<std::string> args = {exe,      "--headless", "--fast",     "--log",      log.string(),
+                                         "--data", kFixtureData, "--save-dir", save.string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -175,7 +175,9 @@ TEST(HeadlessRun, SigtermLosesFocusThenQuits) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The snapshot written on focus loss is in the save.
-    FILE* p = popen(("sqlite3 '" + (save / "save.db").string() + "' \"select count(*) from kv where key='StopTime'\"").c_str(), "r");
+    FILE* p = popen(
+        ("sqlite3 '" + (save / "save.db").string() + "' \"select count(*) from kv where key='StopTime'\"").c_str(),
+        "r");
     ASSERT_NE(p, nullptr);
     char buf[32] = {};
     std::fgets(buf, sizeof buf, p);

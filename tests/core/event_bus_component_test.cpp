@@ -61,7 +61,8 @@ TEST_F(ComponentHandlerTest, HandlerOfADestroyedComponentStaysAndIsStillCalled) 
     ASSERT_FALSE(firstRef.alive());
 
     // Still registered and called; its memory is kept alive by the handler, so this is no use after free.
-    EXPECT_THROW(desc.Broadcast(), qf::MissingReferenceError) << "the engine call on the dead target reaches the sender";
+    EXPECT_THROW(desc.Broadcast(), qf::MissingReferenceError)
+        << "the engine call on the dead target reaches the sender";
     EXPECT_EQ(firstMemory->calls, 1);
     EXPECT_EQ(secondRef->calls, 0) << "the exception ended the dispatch";
     EXPECT_EQ(EventManager::Instance().ListenerCount(desc), 2u);
@@ -82,8 +83,8 @@ TEST_F(ComponentHandlerTest, ComponentPayloadsTravelAsLivenessCheckedHandles) {
     Unit& unit = qf::Object::Create("unit").AddComponent<Unit>();
     qf::Ref<Unit> received;
     EventManager::Instance().AddListener(unitEvent, Handler::FromClosure([&](const EventDesc<>& d, const EventArgs& a) {
-        received = static_cast<const EventDesc<Unit>&>(d).GetArg1(a);
-    }));
+                                             received = static_cast<const EventDesc<Unit>&>(d).GetArg1(a);
+                                         }));
     unitEvent.Broadcast(qf::Ref<Unit>(unit));
     ASSERT_TRUE(received.alive());
     EXPECT_EQ(received.get(), &unit);

@@ -1,4 +1,6 @@
 // Dispatch rules of the event bus: order, snapshots, duplicates, removal, exceptions, handler equality.
+#include "core/event_bus.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/event_bus.h"
 #include "engine/errors.h"
 
 namespace {
@@ -72,7 +73,9 @@ struct BusCase {
     bool channelAfter = true;  // does the channel exist after `between`?
 };
 
-void PrintTo(const BusCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EventBusCases : public EventBusTest, public ::testing::WithParamInterface<BusCase> {};
 
@@ -88,72 +91,92 @@ TEST_P(EventBusCases, DispatchTwice) {
     EXPECT_EQ(threw, c.throws);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, EventBusCases,
-    ::testing::Values(
-        BusCase{"UnknownChannelDoesNothing", nullptr, nullptr, {}, {}, false, false},
-        BusCase{"RunsInRegistrationOrder",
-                [](EventBusTest& t) {
-                    t.bus().AddListener(t.desc, t.C());
-                    t.bus().AddListener(t.desc, t.A());
-                    t.bus().AddListener(t.desc, t.B());
-                },
-                nullptr, {"C", "A", "B"}, {"C", "A", "B"}},
-        // A, B, A: one removal takes the later A, so B is followed by nothing.
-        BusCase{"DuplicateRunsTwiceAndOneRemovalTakesTheLater",
-                [](EventBusTest& t) {
-                    t.bus().AddListener(t.desc, t.A());
-                    t.bus().AddListener(t.desc, t.B());
-                    t.bus().AddListener(t.desc, t.A());
-                },
-                [](EventBusTest& t) { t.bus().RemoveListener(t.desc, t.A()); }, {"A", "B", "A"}, {"A", "B"}},
-        BusCase{"RemovingTheLastHandlerDeletesTheChannel",
-                [](EventBusTest& t) { t.bus().AddListener(t.desc, t.A()); },
-                [](EventBusTest& t) { t.bus().RemoveListener(t.desc, t.A()); }, {"A"}, {}, false, false},
-        BusCase{"RemovingAnUnregisteredHandlerChangesNothing",
-                [](EventBusTest& t) { t.bus().AddListener(t.desc, t.A()); },
-                [](EventBusTest& t) {
-                    t.bus().RemoveListener(t.desc, t.B());
-                    t.bus().RemoveListener(t.desc, Handler::FromClosure([](const EventDesc<>&, const EventArgs&) {}));
-                },
-                {"A"}, {"A"}},
-        BusCase{"RemovalDuringDispatchTakesEffectNextTime",
-                [](EventBusTest& t) {
-                    t.bus().AddListener(t.desc, t.A());
-                    t.bus().AddListener(t.desc, t.B());
-                    t.bus().AddListener(t.desc, t.C());
-                    t.rec->onA = [&t] { t.bus().RemoveListener(t.desc, t.C()); };
-                },
-                [](EventBusTest& t) { t.rec->onA = nullptr; }, {"A", "B", "C"}, {"A", "B"}},
-        BusCase{"RemovingEveryHandlerDuringDispatchStillRunsTheSnapshot",
-                [](EventBusTest& t) {
-                    t.bus().AddListener(t.desc, t.A());
-                    t.bus().AddListener(t.desc, t.B());
-                    t.rec->onA = [&t] {
-                        t.bus().RemoveListener(t.desc, t.A());
-                        t.bus().RemoveListener(t.desc, t.B());
-                    };
-                },
-                nullptr, {"A", "B"}, {}, false, false},
-        BusCase{"AdditionDuringDispatchFirstRunsNextTime",
-                [](EventBusTest& t) {
-                    t.bus().AddListener(t.desc, t.A());
-                    t.bus().AddListener(t.desc, t.B());
-                    t.rec->onA = [&t] {
-                        t.bus().AddListener(t.desc, t.C());
-                        t.rec->onA = nullptr;
-                    };
-                },
-                nullptr, {"A", "B"}, {"A", "B", "C"}},
-        BusCase{"SecondOfThreeThrowingStopsTheDispatchAndReachesTheSender",
-                [](EventBusTest& t) {
-                    t.bus().AddListener(t.desc, t.A());
-                    t.bus().AddListener(t.desc, t.B());
-                    t.bus().AddListener(t.desc, t.C());
-                    t.rec->onB = [] { throw std::runtime_error("B failed"); };
-                },
-                nullptr, {"A", "B"}, {"A", "B"}, true}),
-    [](const ::testing::TestParamInfo<BusCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, EventBusCases,
+                         ::testing::Values(BusCase{"UnknownChannelDoesNothing", nullptr, nullptr, {}, {}, false, false},
+                                           BusCase{"RunsInRegistrationOrder",
+                                                   [](EventBusTest& t) {
+                                                       t.bus().AddListener(t.desc, t.C());
+                                                       t.bus().AddListener(t.desc, t.A());
+                                                       t.bus().AddListener(t.desc, t.B());
+                                                   },
+                                                   nullptr,
+                                                   {"C", "A", "B"},
+                                                   {"C", "A", "B"}},
+                                           // A, B, A: one removal takes the later A, so B is followed by nothing.
+                                           BusCase{"DuplicateRunsTwiceAndOneRemovalTakesTheLater",
+                                                   [](EventBusTest& t) {
+                                                       t.bus().AddListener(t.desc, t.A());
+                                                       t.bus().AddListener(t.desc, t.B());
+                                                       t.bus().AddListener(t.desc, t.A());
+                                                   },
+                                                   [](EventBusTest& t) { t.bus().RemoveListener(t.desc, t.A()); },
+                                                   {"A", "B", "A"},
+                                                   {"A", "B"}},
+                                           BusCase{"RemovingTheLastHandlerDeletesTheChannel",
+                                                   [](EventBusTest& t) { t.bus().AddListener(t.desc, t.A()); },
+                                                   [](EventBusTest& t) { t.bus().RemoveListener(t.desc, t.A()); },
+                                                   {"A"},
+                                                   {},
+                                                   false,
+                                                   false},
+                                           BusCase{"RemovingAnUnregisteredHandlerChangesNothing",
+                                                   [](EventBusTest& t) { t.bus().AddListener(t.desc, t.A()); },
+                                                   [](EventBusTest& t) {
+                                                       t.bus().RemoveListener(t.desc, t.B());
+                                                       t.bus().RemoveListener(
+                                                           t.desc, Handler::FromClosure(
+                                                                       [](const EventDesc<>&, const EventArgs&) {}));
+                                                   },
+                                                   {"A"},
+                                                   {"A"}},
+                                           BusCase{"RemovalDuringDispatchTakesEffectNextTime",
+                                                   [](EventBusTest& t) {
+                                                       t.bus().AddListener(t.desc, t.A());
+                                                       t.bus().AddListener(t.desc, t.B());
+                                                       t.bus().AddListener(t.desc, t.C());
+                                                       t.rec->onA = [&t] { t.bus().RemoveListener(t.desc, t.C()); };
+                                                   },
+                                                   [](EventBusTest& t) { t.rec->onA = nullptr; },
+                                                   {"A", "B", "C"},
+                                                   {"A", "B"}},
+                                           BusCase{"RemovingEveryHandlerDuringDispatchStillRunsTheSnapshot",
+                                                   [](EventBusTest& t) {
+                                                       t.bus().AddListener(t.desc, t.A());
+                                                       t.bus().AddListener(t.desc, t.B());
+                                                       t.rec->onA = [&t] {
+                                                           t.bus().RemoveListener(t.desc, t.A());
+                                                           t.bus().RemoveListener(t.desc, t.B());
+                                                       };
+                                                   },
+                                                   nullptr,
+                                                   {"A", "B"},
+                                                   {},
+                                                   false,
+                                                   false},
+                                           BusCase{"AdditionDuringDispatchFirstRunsNextTime",
+                                                   [](EventBusTest& t) {
+                                                       t.bus().AddListener(t.desc, t.A());
+                                                       t.bus().AddListener(t.desc, t.B());
+                                                       t.rec->onA = [&t] {
+                                                           t.bus().AddListener(t.desc, t.C());
+                                                           t.rec->onA = nullptr;
+                                                       };
+                                                   },
+                                                   nullptr,
+                                                   {"A", "B"},
+                                                   {"A", "B", "C"}},
+                                           BusCase{"SecondOfThreeThrowingStopsTheDispatchAndReachesTheSender",
+                                                   [](EventBusTest& t) {
+                                                       t.bus().AddListener(t.desc, t.A());
+                                                       t.bus().AddListener(t.desc, t.B());
+                                                       t.bus().AddListener(t.desc, t.C());
+                                                       t.rec->onB = [] { throw std::runtime_error("B failed"); };
+                                                   },
+                                                   nullptr,
+                                                   {"A", "B"},
+                                                   {"A", "B"},
+                                                   true}),
+                         [](const ::testing::TestParamInfo<BusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EventBusTest, HandlerEqualityIsTargetAndFunction) {
     auto other = std::make_shared<Recorder>();
@@ -211,9 +234,9 @@ TEST_F(EventBusTest, HandlerReceivesTheSendersDescriptorAndArray) {
     const EventDesc<>* seenDesc = nullptr;
     const EventArgs* seenArgs = nullptr;
     bus().AddListener(desc, Handler::FromClosure([&](const EventDesc<>& d, const EventArgs& a) {
-        seenDesc = &d;
-        seenArgs = &a;
-    }));
+                          seenDesc = &d;
+                          seenArgs = &a;
+                      }));
     EventArgs args{BoxedValue(3)};
     bus().DispatchEvent(sameChannel, args);
     EXPECT_EQ(seenDesc, &sameChannel);

@@ -96,10 +96,11 @@ TEST_F(EventTablesTest, TwinsShareAChannelButStayDistinctObjects) {
         const EventDesc<>& framework;
         const EventDesc<>& game;
     };
-    for (const Twin& twin : {Twin{QuillfrayEvents::uiEvent_SelectUnit, EventDictionary::uiEvent_SelectUnit},
-                             Twin{QuillfrayEvents::event_PersonChangeTarget, EventDictionary::event_PersonChangeTarget},
-                             Twin{QuillfrayEvents::event_CharacterLackInk, EventDictionary::event_CharacterLackInk},
-                             Twin{QuillfrayEvents::event_InkPoolStopFillUp, EventDictionary::event_InkPoolStopFillUp}}) {
+    for (const Twin& twin :
+         {Twin{QuillfrayEvents::uiEvent_SelectUnit, EventDictionary::uiEvent_SelectUnit},
+          Twin{QuillfrayEvents::event_PersonChangeTarget, EventDictionary::event_PersonChangeTarget},
+          Twin{QuillfrayEvents::event_CharacterLackInk, EventDictionary::event_CharacterLackInk},
+          Twin{QuillfrayEvents::event_InkPoolStopFillUp, EventDictionary::event_InkPoolStopFillUp}}) {
         SCOPED_TRACE(twin.game.key);
         EXPECT_NE(&twin.framework, &twin.game);
         std::vector<const EventDesc<>*> received;
@@ -129,14 +130,13 @@ TEST_F(EventTablesTest, EveryOtherDescriptorHasAChannelOfItsOwn) {
         &EventDictionary::event_BattleStart, &EventDictionary::event_EnemyStartDraw, &EventDictionary::event_InkOver,
         &EventDictionary::event_BattleOver, &EventDictionary::event_LevelBuilderOver,
         &EventDictionary::uiEvent_StartHint_Hide, &EventDictionary::event_selectedHero,
-        &EventDictionary::event_LevelUpdated, &EventDictionary::event_StageUpdated,
-        &EventDictionary::event_GetCurrency, &EventDictionary::event_ConsumeReward,
-        &EventDictionary::event_BuyPremium, &EventDictionary::event_OpenBox, &EventDictionary::event_MainBoxCanOpen,
-        &EventDictionary::showOfflineReward, &EventDictionary::有单位解锁了, &EventDictionary::士兵升级了,
-        &EventDictionary::上阵士兵改变了, &EventDictionary::上阵英雄改变了, &EventDictionary::英雄碎片改变,
-        &EventDictionary::退出战斗, &EventDictionary::领取了物品, &EventDictionary::消耗了物品,
-        &EventDictionary::event_rewardPopupClose, &EventDictionary::event_RegisterRecycleAnimatorTarget,
-        &EventDictionary::event_BreakThrough};
+        &EventDictionary::event_LevelUpdated, &EventDictionary::event_StageUpdated, &EventDictionary::event_GetCurrency,
+        &EventDictionary::event_ConsumeReward, &EventDictionary::event_BuyPremium, &EventDictionary::event_OpenBox,
+        &EventDictionary::event_MainBoxCanOpen, &EventDictionary::showOfflineReward, &EventDictionary::有单位解锁了,
+        &EventDictionary::士兵升级了, &EventDictionary::上阵士兵改变了, &EventDictionary::上阵英雄改变了,
+        &EventDictionary::英雄碎片改变, &EventDictionary::退出战斗, &EventDictionary::领取了物品,
+        &EventDictionary::消耗了物品, &EventDictionary::event_rewardPopupClose,
+        &EventDictionary::event_RegisterRecycleAnimatorTarget, &EventDictionary::event_BreakThrough};
     std::set<std::string> channels;
     for (const EventDesc<>* d : all) {
         EXPECT_TRUE(channels.insert(d->fullKey).second) << d->key;

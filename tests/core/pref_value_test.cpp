@@ -1,5 +1,8 @@
 // Typed preferences over the game's key-value store: encodings, per-item keys, defaults, no caching, durability.
+#include "core/pref_value.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -8,9 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
-#include "core/pref_value.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
 
@@ -38,9 +38,9 @@ TEST(PrefValueTest, LongIsDecimalTextAndRejectsWhatDoesNotParse) {
         const char* stored;
         int64_t expected;
     };
-    for (const Case& c : {Case{"12a", 42}, Case{"", 42}, Case{"9223372036854775808", 42}, Case{"1.5", 42},
-                          Case{"-9223372036854775808", std::numeric_limits<int64_t>::min()},
-                          Case{" 17 ", 17}, Case{"+3", 3}}) {
+    for (const Case& c :
+         {Case{"12a", 42}, Case{"", 42}, Case{"9223372036854775808", 42}, Case{"1.5", 42},
+          Case{"-9223372036854775808", std::numeric_limits<int64_t>::min()}, Case{" 17 ", 17}, Case{"+3", 3}}) {
         store->SetString("big", c.stored);
         EXPECT_EQ(value.Get(), c.expected) << "stored text \"" << c.stored << "\"";
     }
@@ -115,8 +115,7 @@ TEST(PrefValueTest, ObjFailuresThatAreNotStdExceptionsAreHandledAlike) {
     qf::ScopedMemoryStore store;
     qf::ScopedLogCapture cap;
     PrefObj<int32_t> obj(
-        "obj", [](const int32_t&) -> std::string { throw 1; },
-        [](const std::string&) -> int32_t { throw 2; }, 5);
+        "obj", [](const int32_t&) -> std::string { throw 1; }, [](const std::string&) -> int32_t { throw 2; }, 5);
     store->SetString("obj", "text");
     EXPECT_EQ(obj.Get(), 5) << "a failed read gives the default";
     EXPECT_TRUE(cap->Contains(qf::LogLevel::Error, "反序列化失败：text"));

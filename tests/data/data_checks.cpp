@@ -64,10 +64,17 @@ constexpr Kind F = Kind::Float;
 constexpr Kind S = Kind::Str;
 constexpr Kind B = Kind::Bool;
 
-const Fields kLuckyDraw = {{"id", S, true},           {"stageID", S, true},         {"heroGuarantee", S, true},
-                           {"heroRandom", S, true},   {"heroCircle", I, true},      {"soldierGuarantee", S, true},
-                           {"soldierRandom", S, true}, {"soldierCircle", I, true},  {"equipGuarantee", S, true},
-                           {"equipRandom", S, true},  {"equipCircle", I, true}};
+const Fields kLuckyDraw = {{"id", S, true},
+                           {"stageID", S, true},
+                           {"heroGuarantee", S, true},
+                           {"heroRandom", S, true},
+                           {"heroCircle", I, true},
+                           {"soldierGuarantee", S, true},
+                           {"soldierRandom", S, true},
+                           {"soldierCircle", I, true},
+                           {"equipGuarantee", S, true},
+                           {"equipRandom", S, true},
+                           {"equipCircle", I, true}};
 
 const std::vector<std::pair<std::string, Fields>>& TableDefs() {
     static const std::vector<std::pair<std::string, Fields>> defs = {
@@ -84,7 +91,11 @@ const std::vector<std::pair<std::string, Fields>>& TableDefs() {
           {"iconName", S, true}}},
         {"墨水量表", {{"level", I, false}, {"inkCapacity", I, false}, {"goldCost", I, true}, {"enemyInk", I, false}}},
         {"奖励表",
-         {{"id", S, true}, {"rewardID", I, false}, {"rewardType", I, true}, {"item_ID", S, true}, {"rewardNum", S, true}}},
+         {{"id", S, true},
+          {"rewardID", I, false},
+          {"rewardType", I, true},
+          {"item_ID", S, true},
+          {"rewardNum", S, true}}},
         {"士兵表",
          {{"soliderID", S, true},
           {"soliderName", S, true},
@@ -108,11 +119,24 @@ const std::vector<std::pair<std::string, Fields>>& TableDefs() {
           {"inkCost", F, true},
           {"item_id", S, true}}},
         {"关卡表",
-         {{"id", S, false},          {"level", I, true},      {"GameLevelModel", I, true}, {"enemyLevel", I, true},
-          {"enemyMod", I, true},     {"enemyProduce", I, true}, {"soldierID", S, true},    {"heroID", S, true},
-          {"baseHP", I, true},       {"lineProduce", I, false}, {"lineNum", I, false},     {"lineID", S, true},
-          {"obstacleID", S, true},   {"rewardID", S, true},   {"stageEXP", I, true},       {"boxPoint", I, true},
-          {"bossID", S, true},       {"rewardBox", I, true}}},
+         {{"id", S, false},
+          {"level", I, true},
+          {"GameLevelModel", I, true},
+          {"enemyLevel", I, true},
+          {"enemyMod", I, true},
+          {"enemyProduce", I, true},
+          {"soldierID", S, true},
+          {"heroID", S, true},
+          {"baseHP", I, true},
+          {"lineProduce", I, false},
+          {"lineNum", I, false},
+          {"lineID", S, true},
+          {"obstacleID", S, true},
+          {"rewardID", S, true},
+          {"stageEXP", I, true},
+          {"boxPoint", I, true},
+          {"bossID", S, true},
+          {"rewardBox", I, true}}},
         {"地图表",
          {{"id", S, true},
           {"name", S, true},
@@ -176,7 +200,8 @@ const std::vector<std::pair<std::string, Fields>>& TableDefs() {
           {"remark", S, false},
           {"skillIcon", S, true},
           {"skillName", S, true}}},
-        {"技能效果表", {{"effectID", S, true}, {"effectType", I, false}, {"value", F, true}, {"description", S, false}}},
+        {"技能效果表",
+         {{"effectID", S, true}, {"effectType", I, false}, {"value", F, true}, {"description", S, false}}},
         {"升星表",
          {{"id", S, false},
           {"starLevel", I, true},
@@ -211,7 +236,12 @@ const std::vector<std::pair<std::string, Fields>>& TableDefs() {
           {"describe", S, false},
           {"enable", I, false}}},
         {"英雄升级表",
-         {{"id", S, false}, {"level", I, true}, {"att", I, true}, {"hp", I, true}, {"goldCost", I, true}, {"item_id", S, true}}},
+         {{"id", S, false},
+          {"level", I, true},
+          {"att", I, true},
+          {"hp", I, true},
+          {"goldCost", I, true},
+          {"item_id", S, true}}},
         {"怪物表", {{"id", S, false}, {"level", I, true}, {"att", I, true}, {"hp", I, true}, {"item_id", S, true}}},
         {"碎片映射", {{"soliderID", S, false}, {"fragmentID", S, true}, {"soliderName", S, false}}},
     };
@@ -219,9 +249,9 @@ const std::vector<std::pair<std::string, Fields>>& TableDefs() {
 }
 
 // Enum value names, exactly as the code spells them.
-const std::vector<std::string> kDrawItems = {"Infantry",  "Archer",      "Calvary",  "Catapult", "BasePurple1", "BaseOrange1",
-                                             "TempBoss",  "Brannoc",     "Suicide",  "IronFist", "Rocket",      "Pirate",
-                                             "Berserker", "FireDragon",  "BaseGreen1", "TempBoss0"};
+const std::vector<std::string> kDrawItems = {
+    "Infantry", "Archer",   "Calvary", "Catapult", "BasePurple1", "BaseOrange1", "TempBoss",   "Brannoc",
+    "Suicide",  "IronFist", "Rocket",  "Pirate",   "Berserker",   "FireDragon",  "BaseGreen1", "TempBoss0"};
 const std::vector<std::string> kSoldierKinds = {"Infantry", "Archer", "Calvary", "Catapult",  "Suicide",
                                                 "IronFist", "Rocket", "Pirate",  "Berserker", "FireDragon"};
 const std::vector<std::string> kBaseKinds = {"BasePurple1", "BaseOrange1", "BaseGreen1"};
@@ -229,9 +259,9 @@ const std::vector<std::string> kBossKinds = {"TempBoss", "TempBoss0"};
 const std::vector<std::string> kHeroItems = {"None", "Brannoc", "Ostrel", "Tavish", "Merrowin", "Ysolde"};
 const std::vector<std::string> kHeroes = {"Brannoc", "Ostrel", "Tavish", "Merrowin", "Ysolde"};
 const std::vector<std::string> kFragments = {
-    "InfantryFragment", "ArcherFragment",    "CalvaryFragment", "CatapultFragment", "SuicideFragment",
-    "IronFistFragment", "RocketFragment",    "PirateFragment",  "BerserkerFragment", "FireDragonFragment",
-    "BrannocFragment",  "OstrelFragment",    "TavishFragment",  "MerrowinFragment",  "YsoldeFragment"};
+    "InfantryFragment", "ArcherFragment", "CalvaryFragment", "CatapultFragment",  "SuicideFragment",
+    "IronFistFragment", "RocketFragment", "PirateFragment",  "BerserkerFragment", "FireDragonFragment",
+    "BrannocFragment",  "OstrelFragment", "TavishFragment",  "MerrowinFragment",  "YsoldeFragment"};
 const std::vector<std::string> kCurrencies = {"Gold", "Diamond"};
 const std::vector<std::string> kBoxTypes = {"Normal", "High", "HeroNormal", "HeroHigh", "SoldierNormal", "SoldierHigh"};
 // Item types that map to no enum: arenas and the stage-experience display item.
@@ -239,8 +269,8 @@ const std::set<std::string> kNonEnumTypes = {"Arena", "Exp"};
 
 const std::vector<std::string>& EnumValues(const std::string& type) {
     static const std::map<std::string, std::vector<std::string>> values = {
-        {"DrawItem", kDrawItems},     {"HeroItem", kHeroItems},   {"Fragment", kFragments},
-        {"CurrencyId", kCurrencies},  {"MainBoxType", kBoxTypes},
+        {"DrawItem", kDrawItems},    {"HeroItem", kHeroItems},   {"Fragment", kFragments},
+        {"CurrencyId", kCurrencies}, {"MainBoxType", kBoxTypes},
     };
     static const std::vector<std::string> none;
     auto it = values.find(type);
@@ -292,7 +322,9 @@ std::optional<int64_t> ParseInteger(const std::string& text, int64_t lo, int64_t
     return static_cast<int64_t>(value);
 }
 
-std::optional<int64_t> ParseInt32(const std::string& text) { return ParseInteger(text, kInt32Min, kInt32Max); }
+std::optional<int64_t> ParseInt32(const std::string& text) {
+    return ParseInteger(text, kInt32Min, kInt32Max);
+}
 std::optional<int64_t> ParseInt64(const std::string& text) {
     return ParseInteger(text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
@@ -602,16 +634,16 @@ namespace {
 
 struct Facts {
     const DataSet& data;
-    std::map<std::string, std::string> itemType, itemName;                     // item id -> enumType / enumName
-    std::map<std::pair<std::string, std::string>, std::string> firstItemOf;   // (type, name) -> first id
-    std::vector<std::string> soldierRows;                                      // soldier table keys, in order
-    std::vector<std::string> enabledSoldiers;                                  // enable == 1, in order
-    std::vector<std::string> heroes;                                           // hero table keys, in order
+    std::map<std::string, std::string> itemType, itemName;                   // item id -> enumType / enumName
+    std::map<std::pair<std::string, std::string>, std::string> firstItemOf;  // (type, name) -> first id
+    std::vector<std::string> soldierRows;                                    // soldier table keys, in order
+    std::vector<std::string> enabledSoldiers;                                // enable == 1, in order
+    std::vector<std::string> heroes;                                         // hero table keys, in order
     std::set<std::pair<std::string, int64_t>> upCost, heroUp, boss;
     std::map<std::string, int64_t> upCostMax, heroUpMax;
-    std::vector<int64_t> stageIds;                                             // in table order
+    std::vector<int64_t> stageIds;  // in table order
     std::map<int64_t, const Json*> stageById;
-    std::map<std::string, std::string> unitOfFragment;                         // fragment item -> unit item
+    std::map<std::string, std::string> unitOfFragment;  // fragment item -> unit item
     int64_t maxStage = 0;
     int64_t lastLevel = 0;
 
@@ -714,7 +746,8 @@ void CheckForm(const DataSet& data, Report& report) {
             for (const FieldDef& f : fields) {
                 const Json* v = Member(row, f.name);
                 if (v == nullptr) {
-                    if (f.read) report.Error(name, key, f.name, "missing (the game reads it)");
+                    if (f.read)
+                        report.Error(name, key, f.name, "missing (the game reads it)");
                     else if (!(name == "精选表" && std::string(f.name) == "enable"))
                         report.Warn(name, key, f.name, "missing (not read, takes its default)");
                     continue;
@@ -723,8 +756,9 @@ void CheckForm(const DataSet& data, Report& report) {
                     case Kind::Int:
                         if (!v->is_number_integer()) {
                             report.Error(name, key, f.name, "must be a JSON integer, found " + v->dump());
-                        } else if (v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(kInt32Max)
-                                                           : (v->get<int64_t>() < kInt32Min || v->get<int64_t>() > kInt32Max)) {
+                        } else if (v->is_number_unsigned()
+                                       ? v->get<uint64_t>() > static_cast<uint64_t>(kInt32Max)
+                                       : (v->get<int64_t>() < kInt32Min || v->get<int64_t>() > kInt32Max)) {
                             report.Error(name, key, f.name, "does not fit a 32-bit integer: " + v->dump());
                         }
                         break;
@@ -736,27 +770,36 @@ void CheckForm(const DataSet& data, Report& report) {
                         }
                         break;
                     case Kind::Str:
-                        if (!v->is_string()) report.Error(name, key, f.name, "must be a JSON string, found " + v->dump());
+                        if (!v->is_string())
+                            report.Error(name, key, f.name, "must be a JSON string, found " + v->dump());
                         break;
                     case Kind::Bool:
-                        if (!v->is_boolean()) report.Error(name, key, f.name, "must be true or false, found " + v->dump());
+                        if (!v->is_boolean())
+                            report.Error(name, key, f.name, "must be true or false, found " + v->dump());
                         break;
                 }
             }
             for (const auto& [member, value] : row.items()) {
-                const bool known = std::any_of(fields.begin(), fields.end(),
-                                               [&](const FieldDef& f) { return member == f.name; });
+                const bool known =
+                    std::any_of(fields.begin(), fields.end(), [&](const FieldDef& f) { return member == f.name; });
                 if (!known) report.Warn(name, key, member, "names no field of the record (skipped when loading)");
             }
         }
     }
     // Rows whose id field the game treats as the key.
-    const std::vector<std::pair<std::string, std::vector<const char*>>> keyFields = {
-        {"实体物件表", {"itemID"}}, {"士兵表", {"soliderID"}},   {"英雄表", {"heroID"}},
-        {"地图表", {"id", "item_Id"}}, {"奖励表", {"id"}},       {"技能表", {"id"}},
-        {"技能效果表", {"effectID"}}, {"新手引导抽取表", {"id"}}, {"普通抽取表", {"id"}},
-        {"高级抽取表", {"id"}},       {"大厅抽取表", {"id"}},     {"精选表", {"id"}},
-        {"汇率表", {"id"}}};
+    const std::vector<std::pair<std::string, std::vector<const char*>>> keyFields = {{"实体物件表", {"itemID"}},
+                                                                                     {"士兵表", {"soliderID"}},
+                                                                                     {"英雄表", {"heroID"}},
+                                                                                     {"地图表", {"id", "item_Id"}},
+                                                                                     {"奖励表", {"id"}},
+                                                                                     {"技能表", {"id"}},
+                                                                                     {"技能效果表", {"effectID"}},
+                                                                                     {"新手引导抽取表", {"id"}},
+                                                                                     {"普通抽取表", {"id"}},
+                                                                                     {"高级抽取表", {"id"}},
+                                                                                     {"大厅抽取表", {"id"}},
+                                                                                     {"精选表", {"id"}},
+                                                                                     {"汇率表", {"id"}}};
     for (const auto& [name, fieldNames] : keyFields) {
         auto it = data.tables.find(name);
         if (it == data.tables.end()) continue;
@@ -818,7 +861,8 @@ void CheckItems(const DataSet& data, Report& report) {
         const std::string value = GetStr(row, "enumName");
         const bool isEnum = !EnumValues(type).empty();
         if (!isEnum && kNonEnumTypes.count(type) == 0) {
-            report.Error(name, key, "enumType", "\"" + type + "\" is neither an enum of the game nor a declared item type");
+            report.Error(name, key, "enumType",
+                         "\"" + type + "\" is neither an enum of the game nor a declared item type");
         }
         if (isEnum && !Contains(EnumValues(type), value)) {
             report.Error(name, key, "enumName", "\"" + value + "\" is not a value of " + type + " (case matters)");
@@ -826,12 +870,14 @@ void CheckItems(const DataSet& data, Report& report) {
         if (!seen.insert({type, value}).second) {
             report.Error(name, key, "enumName", type + "." + value + " is already named by an earlier row");
         }
-        if (type == "HeroItem" && value == "None") report.Error(name, key, "enumName", "no item may stand for HeroItem.None");
+        if (type == "HeroItem" && value == "None")
+            report.Error(name, key, "enumName", "no item may stand for HeroItem.None");
         if (type == "DrawItem") {
             auto it = earlierTypeOfName.find(value);
             if (it != earlierTypeOfName.end() && it->second != "DrawItem") {
-                report.Error(name, key, "enumName",
-                             "an earlier " + it->second + " row has the same name; cards are labelled by the first row");
+                report.Error(
+                    name, key, "enumName",
+                    "an earlier " + it->second + " row has the same name; cards are labelled by the first row");
             }
         }
         earlierTypeOfName.emplace(value, type);
@@ -852,11 +898,13 @@ void CheckItems(const DataSet& data, Report& report) {
         report.Error(name, "4", "enumType", "the stage-experience item must not be a reward type, found " + type);
     }
     auto need = [&](const std::string& type, const std::string& value, const std::string& why) {
-        if (facts.IdOf(type, value).empty()) report.Error(name, "", "enumName", "no row for " + type + "." + value + " (" + why + ")");
+        if (facts.IdOf(type, value).empty())
+            report.Error(name, "", "enumName", "no row for " + type + "." + value + " (" + why + ")");
     };
     for (const auto& c : kCurrencies) need("CurrencyId", c, "wallet");
     for (const auto& b : kBoxTypes) need("MainBoxType", b, "box pictures");
-    for (const auto& f : {"OstrelFragment", "TavishFragment", "MerrowinFragment"}) need("Fragment", f, "draw weight adjustment");
+    for (const auto& f : {"OstrelFragment", "TavishFragment", "MerrowinFragment"})
+        need("Fragment", f, "draw weight adjustment");
     for (const auto& h : kHeroes) need("HeroItem", h, "hero");
     for (const std::string& id : facts.soldierRows) {
         if (!facts.itemType.count(id)) report.Error("士兵表", id, "soliderID", "has no item row");
@@ -871,7 +919,8 @@ void CheckItems(const DataSet& data, Report& report) {
         if (Contains(kBaseKinds, skin)) need("DrawItem", skin, "base skin of arena " + key);
     }
     for (const auto& d : kDrawItems) {
-        if (facts.IdOf("DrawItem", d).empty()) report.Warn(name, "", "enumName", "no row for DrawItem." + d + " (recommended)");
+        if (facts.IdOf("DrawItem", d).empty())
+            report.Warn(name, "", "enumName", "no row for DrawItem." + d + " (recommended)");
     }
 }
 
@@ -884,7 +933,8 @@ void CheckUnlocks(const DataSet& data, Report& report) {
             report.Error("解锁表", key, "item_ID", "\"" + unit + "\" is not a soldier or hero item");
         }
         if (!unlockOf.emplace(unit, GetStr(row, "Condition")).second) {
-            report.Error("解锁表", key, "item_ID", "\"" + unit + "\" already has an earlier unlock row (this one is never read)");
+            report.Error("解锁表", key, "item_ID",
+                         "\"" + unit + "\" already has an earlier unlock row (this one is never read)");
         }
         const std::string cond = GetStr(row, "Condition");
         if (!facts.T("解锁条件表").contains(cond)) {
@@ -899,8 +949,8 @@ void CheckUnlocks(const DataSet& data, Report& report) {
     }
     for (const auto& [key, row] : facts.T("解锁条件表").items()) {
         if (GetInt(row, "value") < 2) {
-            report.Error("解锁条件表", key, "value", "a unit needs at least 2 fragments to unlock, found " +
-                                                      std::to_string(GetInt(row, "value")));
+            report.Error("解锁条件表", key, "value",
+                         "a unit needs at least 2 fragments to unlock, found " + std::to_string(GetInt(row, "value")));
         }
     }
     const std::string archer = facts.IdOf("DrawItem", "Archer");
@@ -928,14 +978,17 @@ void CheckSoldiers(const DataSet& data, Report& report) {
             report.Error(name, key, "enable", "only soldier kinds can be enabled as cards");
         }
         const int64_t type = GetInt(row, "type");
-        if (type < 1 || type > 4) report.Error(name, key, "type", "job type must be 1..4, found " + std::to_string(type));
+        if (type < 1 || type > 4)
+            report.Error(name, key, "type", "job type must be 1..4, found " + std::to_string(type));
         const int64_t quality = GetInt(row, "quality");
-        if (quality < 0 || quality > 4) report.Error(name, key, "quality", "quality must be 0..4, found " + std::to_string(quality));
+        if (quality < 0 || quality > 4)
+            report.Error(name, key, "quality", "quality must be 0..4, found " + std::to_string(quality));
         const double range = GetFloat(row, "attackRange");
         if (range <= 0) report.Error(name, key, "attackRange", "must be > 0");
         if (GetFloat(row, "alertRange") < range) report.Error(name, key, "alertRange", "must be >= attackRange");
         if (GetFloat(row, "movingSpeed") <= 0) report.Error(name, key, "movingSpeed", "must be > 0");
-        if (GetFloat(row, "attackSpeed") <= 0) report.Error(name, key, "attackSpeed", "must be > 0 (attacks per second)");
+        if (GetFloat(row, "attackSpeed") <= 0)
+            report.Error(name, key, "attackSpeed", "must be > 0 (attacks per second)");
         const int64_t skill = GetInt(row, "skillID");
         if (skill != 0) {
             bool found = false;
@@ -947,7 +1000,8 @@ void CheckSoldiers(const DataSet& data, Report& report) {
     const std::string archer = facts.IdOf("DrawItem", "Archer");
     auto position = [&](size_t index, const std::string& id, const std::string& what) {
         if (t.size() <= index || facts.soldierRows[index] != id || GetInt(t.at(id), "enable") != 1) {
-            report.Error(name, id, "enable", what + " must be the " + (index == 0 ? "first" : "second") + " row, enabled");
+            report.Error(name, id, "enable",
+                         what + " must be the " + (index == 0 ? "first" : "second") + " row, enabled");
         }
     };
     position(0, infantry, "Infantry");
@@ -960,7 +1014,8 @@ void CheckUpCost(const DataSet& data, Report& report) {
     std::set<std::pair<std::string, int64_t>> seen;
     std::map<int64_t, int64_t> costPerLevel;
     int64_t minPlayerInk = std::numeric_limits<int64_t>::max();
-    for (const auto& [id, stage] : facts.stageById) minPlayerInk = std::min(minPlayerInk, GetInt(*stage, "inkCapacity"));
+    for (const auto& [id, stage] : facts.stageById)
+        minPlayerInk = std::min(minPlayerInk, GetInt(*stage, "inkCapacity"));
     std::map<std::pair<std::string, int64_t>, std::pair<std::string, double>> inkAt;  // first row per (unit, level)
     for (const auto& [key, row] : facts.T(name).items()) {
         const std::string unit = GetStr(row, "item_id");
@@ -980,25 +1035,29 @@ void CheckUpCost(const DataSet& data, Report& report) {
         const double ink = GetFloat(row, "inkCost");
         if (ink <= 0) report.Error(name, key, "inkCost", "must be > 0");
         if (!facts.stageById.empty() && ink > static_cast<double>(minPlayerInk)) {
-            report.Error(name, key, "inkCost", "exceeds the smallest player ink capacity (" + std::to_string(minPlayerInk) + ")");
+            report.Error(name, key, "inkCost",
+                         "exceeds the smallest player ink capacity (" + std::to_string(minPlayerInk) + ")");
         }
         costPerLevel[level] += GetInt(row, "goldCost");
     }
     for (const auto& [level, sum] : costPerLevel) {
         if (sum > kInt32Max) {
-            report.Error(name, "", "goldCost", "the sum over level " + std::to_string(level) + " overflows a 32-bit integer");
+            report.Error(name, "", "goldCost",
+                         "the sum over level " + std::to_string(level) + " overflows a 32-bit integer");
         }
     }
     for (const auto& [unit, max] : facts.upCostMax) {
         for (int64_t l = 1; l <= max; ++l) {
             if (!facts.upCost.count({unit, l})) {
-                report.Error(name, "", "level", unit + " has no row at level " + std::to_string(l) + " (levels run 1.." +
-                                                    std::to_string(max) + ")");
+                report.Error(name, "", "level",
+                             unit + " has no row at level " + std::to_string(l) + " (levels run 1.." +
+                                 std::to_string(max) + ")");
             }
         }
     }
     for (const std::string& unit : facts.enabledSoldiers) {
-        if (!facts.upCost.count({unit, 1})) report.Error(name, "", "item_id", "enabled soldier " + unit + " has no level rows");
+        if (!facts.upCost.count({unit, 1}))
+            report.Error(name, "", "item_id", "enabled soldier " + unit + " has no level rows");
     }
     // Enemy soldiers fight at the level's enemy level and pay from that stage's enemy ink.
     for (const auto& [key, level] : facts.T("关卡表").items()) {
@@ -1007,14 +1066,16 @@ void CheckUpCost(const DataSet& data, Report& report) {
         auto stage = facts.stageById.find(el);
         for (const std::string& unit : facts.EnemySoldiers(level)) {
             if (!facts.upCost.count({unit, el})) {
-                report.Error("关卡表", key, "enemyLevel", "enemy soldier " + unit + " has no 升级消耗表 row at level " + std::to_string(el));
+                report.Error("关卡表", key, "enemyLevel",
+                             "enemy soldier " + unit + " has no 升级消耗表 row at level " + std::to_string(el));
                 continue;
             }
             if (stage == facts.stageById.end()) continue;
             const auto& [rowKey, ink] = inkAt.at({unit, el});
             if (ink > static_cast<double>(GetInt(*stage->second, "enemyInk"))) {
-                report.Error(name, rowKey, "inkCost", "exceeds the enemy ink " + std::to_string(GetInt(*stage->second, "enemyInk")) +
-                                                          " of level " + key);
+                report.Error(
+                    name, rowKey, "inkCost",
+                    "exceeds the enemy ink " + std::to_string(GetInt(*stage->second, "enemyInk")) + " of level " + key);
             }
         }
     }
@@ -1032,8 +1093,9 @@ void CheckLevels(const DataSet& data, Report& report) {
     for (const auto& [key, row] : t.items()) {
         const int64_t level = GetInt(row, "level");
         if (level != expected) {
-            report.Error(name, key, "level", "levels must run 1, 2, 3, ... in file order: expected " + std::to_string(expected) +
-                                                 ", found " + std::to_string(level));
+            report.Error(name, key, "level",
+                         "levels must run 1, 2, 3, ... in file order: expected " + std::to_string(expected) +
+                             ", found " + std::to_string(level));
         }
         expected = level + 1;
         const int64_t model = GetInt(row, "GameLevelModel");
@@ -1063,11 +1125,13 @@ void CheckLevels(const DataSet& data, Report& report) {
         const std::string hero = GetStr(row, "heroID");
         if (!ParseInt32(hero)) {
             report.Error(name, key, "heroID", "must be a decimal number, found \"" + hero + "\"");
-        } else if (hero != "0" && hero != "1" && hero != "2" && !(facts.IsHero(hero) && facts.IsItem(hero, "HeroItem"))) {
+        } else if (hero != "0" && hero != "1" && hero != "2" &&
+                   !(facts.IsHero(hero) && facts.IsItem(hero, "HeroItem"))) {
             report.Error(name, key, "heroID", "\"" + hero + "\" is neither 0, 1, 2 nor a hero of 英雄表");
         }
         if (level == 1 && hero != "0") report.Warn(name, key, "heroID", "the first level should have no enemy hero");
-        for (const auto& [field, files] : {std::make_pair("lineID", &data.enemies), std::make_pair("obstacleID", &data.obstacles)}) {
+        for (const auto& [field, files] :
+             {std::make_pair("lineID", &data.enemies), std::make_pair("obstacleID", &data.obstacles)}) {
             const std::string id = GetStr(row, field);
             if (id != "0" && !files->count(id)) report.Error(name, key, field, "layout \"" + id + "\" does not exist");
         }
@@ -1083,7 +1147,8 @@ void CheckLevels(const DataSet& data, Report& report) {
             if (!facts.IsKind(bossId, kBossKinds)) {
                 report.Error(name, key, "bossID", "\"" + bossId + "\" is not a boss item");
             } else if (!facts.boss.count({bossId, el})) {
-                report.Error(name, key, "bossID", "怪物表 has no row for " + bossId + " at level " + std::to_string(el));
+                report.Error(name, key, "bossID",
+                             "怪物表 has no row for " + bossId + " at level " + std::to_string(el));
             }
         } else if (model == 1 && !bossId.empty()) {
             report.Error(name, key, "bossID", "must be empty on a normal level");
@@ -1091,14 +1156,16 @@ void CheckLevels(const DataSet& data, Report& report) {
         const int64_t box = GetInt(row, "rewardBox");
         if (box != 0) {
             const std::string id = std::to_string(box);
-            if (!(facts.IsItem(id, "MainBoxType") && (facts.itemName.at(id) == "Normal" || facts.itemName.at(id) == "High"))) {
+            if (!(facts.IsItem(id, "MainBoxType") &&
+                  (facts.itemName.at(id) == "Normal" || facts.itemName.at(id) == "High"))) {
                 report.Error(name, key, "rewardBox", "must be 0 or the item of the Normal or High box, found " + id);
             }
         }
         if (model == 1) {
             for (const std::string& h : facts.EnemyHeroes(row)) {
                 if (facts.IsHero(h) && !facts.heroUp.count({h, el})) {
-                    report.Error(name, key, "heroID", "enemy hero " + h + " has no 英雄升级表 row at level " + std::to_string(el));
+                    report.Error(name, key, "heroID",
+                                 "enemy hero " + h + " has no 英雄升级表 row at level " + std::to_string(el));
                 }
             }
         }
@@ -1129,7 +1196,8 @@ void CheckArenas(const DataSet& data, Report& report) {
         if (!stage) {
             report.Error(name, key, "stageID", "must be a decimal number");
         } else {
-            if (!stages.insert(*stage).second) report.Error(name, key, "stageID", "another arena opens at the same stage");
+            if (!stages.insert(*stage).second)
+                report.Error(name, key, "stageID", "another arena opens at the same stage");
             if (*stage < 1 || *stage > facts.maxStage) {
                 report.Error(name, key, "stageID", "stage " + std::to_string(*stage) + " does not exist");
             }
@@ -1156,7 +1224,8 @@ void CheckRewards(const DataSet& data, Report& report) {
     bool giftRow = false;
     for (const auto& [key, row] : t.items()) {
         if (GetInt(row, "rewardType") == 2) {
-            if (key != "50000") report.Error(name, key, "rewardType", "the first row of type 2 must be \"50000\" (the gift shown)");
+            if (key != "50000")
+                report.Error(name, key, "rewardType", "the first row of type 2 must be \"50000\" (the gift shown)");
             giftRow = true;
             break;
         }
@@ -1178,8 +1247,12 @@ void CheckRewards(const DataSet& data, Report& report) {
                                                              {"equipGuarantee", false},   {"equipRandom", true}};
     pools("普通抽取表", lucky);
     pools("高级抽取表", lucky);
-    pools("新手引导抽取表", {{"heroGuarantee", false}, {"heroRandom", true}, {"soldierGuarantee", false},
-                             {"soldierRandom", false}, {"equipGuarantee", false}, {"equipRandom", true}});
+    pools("新手引导抽取表", {{"heroGuarantee", false},
+                             {"heroRandom", true},
+                             {"soldierGuarantee", false},
+                             {"soldierRandom", false},
+                             {"equipGuarantee", false},
+                             {"equipRandom", true}});
     pools("大厅抽取表", {{"itemGuarantee", false}, {"itemRandom", true}});
     for (const auto& [table, field] : {std::make_pair("关卡表", "rewardID"), std::make_pair("等级表", "rewardID")}) {
         for (const auto& [key, row] : facts.T(table).items()) {
@@ -1200,9 +1273,11 @@ void CheckRewards(const DataSet& data, Report& report) {
         const std::string item = GetStr(row, "item_ID");
         const bool currency = facts.IsItem(item, "CurrencyId");
         const bool fragment = facts.IsItem(item, "Fragment") && facts.unitOfFragment.count(item);
-        const bool box = facts.IsItem(item, "MainBoxType") && (facts.itemName.at(item) == "Normal" || facts.itemName.at(item) == "High");
+        const bool box = facts.IsItem(item, "MainBoxType") &&
+                         (facts.itemName.at(item) == "Normal" || facts.itemName.at(item) == "High");
         if (!currency && !fragment && !box) {
-            report.Error(name, key, "item_ID", "\"" + item + "\" is not a currency, a mapped fragment or a Normal/High box");
+            report.Error(name, key, "item_ID",
+                         "\"" + item + "\" is not a currency, a mapped fragment or a Normal/High box");
         }
     }
 }
@@ -1220,7 +1295,8 @@ void CheckStages(const DataSet& data, Report& report) {
     for (const auto& [key, row] : t.items()) {
         const int64_t id = GetInt(row, "stageID");
         if (id != expected) {
-            report.Error(name, key, "stageID", "stages must run 1, 2, 3, ... in file order: expected " + std::to_string(expected));
+            report.Error(name, key, "stageID",
+                         "stages must run 1, 2, 3, ... in file order: expected " + std::to_string(expected));
         }
         expected = id + 1;
         if (GetInt(row, "stageEXP") <= 0) report.Error(name, key, "stageEXP", "must be > 0");
@@ -1258,7 +1334,8 @@ void CheckDraws(const DataSet& data, Report& report) {
         const std::string text = GetStr(row, column);
         auto entries = ParsePool(text);
         if (!entries) {
-            report.Error(table, key, column, "must be entries \"rewardKey,weight\" joined by \"|\", found \"" + text + "\"");
+            report.Error(table, key, column,
+                         "must be entries \"rewardKey,weight\" joined by \"|\", found \"" + text + "\"");
             return;
         }
         int64_t total = 0;
@@ -1279,10 +1356,13 @@ void CheckDraws(const DataSet& data, Report& report) {
                          const std::vector<const char*>& circles) {
         std::set<int64_t> ids;
         for (const auto& [key, row] : facts.T(table).items()) {
-            if (auto id = ParseInt32(key)) ids.insert(*id);
-            else report.Error(table, key, "id", "draw ids must be decimal numbers");
+            if (auto id = ParseInt32(key))
+                ids.insert(*id);
+            else
+                report.Error(table, key, "id", "draw ids must be decimal numbers");
             if (!ParseRange(GetStr(row, "stageID"))) {
-                report.Error(table, key, "stageID", "must be \"a,b\" with integers a <= b, found \"" + GetStr(row, "stageID") + "\"");
+                report.Error(table, key, "stageID",
+                             "must be \"a,b\" with integers a <= b, found \"" + GetStr(row, "stageID") + "\"");
             }
             for (const auto& [column, guarantee] : columns) checkPool(table, key, column, guarantee, row);
             for (const char* c : circles) {
@@ -1296,11 +1376,13 @@ void CheckDraws(const DataSet& data, Report& report) {
             bool covered = false;
             for (const auto& [key, row] : facts.T(table).items()) {
                 if (type && GetInt(row, "type") != *type) continue;
-                if (auto r = ParseRange(GetStr(row, "stageID")); r && r->first <= stage && stage <= r->second) covered = true;
+                if (auto r = ParseRange(GetStr(row, "stageID")); r && r->first <= stage && stage <= r->second)
+                    covered = true;
             }
             if (!covered) {
-                report.Error(table, "", "stageID", "no row" + (type ? " of type " + std::to_string(*type) : std::string()) +
-                                                       " covers stage " + std::to_string(stage));
+                report.Error(table, "", "stageID",
+                             "no row" + (type ? " of type " + std::to_string(*type) : std::string()) +
+                                 " covers stage " + std::to_string(stage));
             }
         }
     };
@@ -1314,7 +1396,8 @@ void CheckDraws(const DataSet& data, Report& report) {
     }
     if (facts.T("新手引导抽取表").size() != 1) report.Error("新手引导抽取表", "", "", "must hold exactly one row");
     for (int64_t id : normalIds) {
-        if (highIds.count(id)) report.Error("高级抽取表", std::to_string(id), "id", "also an id of 普通抽取表 (their pools would merge)");
+        if (highIds.count(id))
+            report.Error("高级抽取表", std::to_string(id), "id", "also an id of 普通抽取表 (their pools would merge)");
     }
     covers("普通抽取表", std::nullopt);
     covers("高级抽取表", std::nullopt);
@@ -1335,11 +1418,14 @@ void CheckStore(const DataSet& data, Report& report) {
     for (const auto& [key, row] : facts.T(premium).items()) {
         const int64_t buyType = GetInt(row, "buyType");
         if (buyType != 1 && buyType != 2) report.Error(premium, key, "buyType", "must be 1 (ad) or 2 (diamonds)");
-        if (!grantable(GetStr(row, "item_ID"))) report.Error(premium, key, "item_ID", "must be a currency or a mapped fragment");
+        if (!grantable(GetStr(row, "item_ID")))
+            report.Error(premium, key, "item_ID", "must be a currency or a mapped fragment");
         if (GetInt(row, "rewardNum") <= 0) report.Error(premium, key, "rewardNum", "must be > 0");
-        if (buyType == 2 && GetInt(row, "buyPrice") <= 0) report.Error(premium, key, "buyPrice", "a diamond offer needs a price > 0");
+        if (buyType == 2 && GetInt(row, "buyPrice") <= 0)
+            report.Error(premium, key, "buyPrice", "a diamond offer needs a price > 0");
         if (GetInt(row, "discount") < 0) report.Error(premium, key, "discount", "must be >= 0");
-        if (!ParseRange(GetStr(row, "stageID"))) report.Error(premium, key, "stageID", "must be \"a,b\" with integers a <= b");
+        if (!ParseRange(GetStr(row, "stageID")))
+            report.Error(premium, key, "stageID", "must be \"a,b\" with integers a <= b");
     }
     auto setting = [&](const char* id) {
         auto it = facts.T("综合配置表").find(id);
@@ -1353,8 +1439,9 @@ void CheckStore(const DataSet& data, Report& report) {
             (GetInt(row, "buyType") == 1 ? ads : diamonds) += 1;
         }
         if (ads < setting("12") || diamonds < setting("13")) {
-            report.Warn(premium, "", "stageID", "stage " + std::to_string(stage) + " has " + std::to_string(ads) + " ad and " +
-                                                    std::to_string(diamonds) + " diamond offers, fewer than settings 12/13 pick");
+            report.Warn(premium, "", "stageID",
+                        "stage " + std::to_string(stage) + " has " + std::to_string(ads) + " ad and " +
+                            std::to_string(diamonds) + " diamond offers, fewer than settings 12/13 pick");
         }
     }
     const std::string exchange = "汇率表";
@@ -1362,9 +1449,11 @@ void CheckStore(const DataSet& data, Report& report) {
         const int64_t buyType = GetInt(row, "buyType");
         if (buyType != 1 && buyType != 2) report.Error(exchange, key, "buyType", "must be 1 (ad) or 2 (diamonds)");
         if (GetInt(row, "rewardNum") <= 0) report.Error(exchange, key, "rewardNum", "must be > 0");
-        if (buyType == 2 && GetInt(row, "cost") <= 0) report.Error(exchange, key, "cost", "a diamond offer needs a cost > 0");
+        if (buyType == 2 && GetInt(row, "cost") <= 0)
+            report.Error(exchange, key, "cost", "a diamond offer needs a cost > 0");
         if (GetInt(row, "buyTime") < 0) report.Error(exchange, key, "buyTime", "must be >= 0 (0 = no limit)");
-        if (GetStr(row, "item_ID") != "1") report.Warn(exchange, key, "item_ID", "the exchange always grants gold; name item \"1\"");
+        if (GetStr(row, "item_ID") != "1")
+            report.Warn(exchange, key, "item_ID", "the exchange always grants gold; name item \"1\"");
     }
 }
 
@@ -1380,7 +1469,8 @@ void CheckBreakthroughs(const DataSet& data, Report& report) {
             report.Error(name, key, "target", "\"" + target + "\" is not an enabled soldier or a hero");
             continue;
         }
-        if (!seen.insert({target, level}).second) report.Error(name, key, "level", "a second gate at this level (never read)");
+        if (!seen.insert({target, level}).second)
+            report.Error(name, key, "level", "a second gate at this level (never read)");
         const int64_t max = facts.IsHero(target) ? facts.heroUpMax[target] : facts.upCostMax[target];
         if (level < 2 || level > max) {
             report.Error(name, key, "level", "a gate must stand at a level from 2 to " + std::to_string(max));
@@ -1416,7 +1506,8 @@ void CheckSkills(const DataSet& data, Report& report) {
         const int64_t id = GetInt(row, "skillID");
         const int64_t level = GetInt(row, "skillLevel");
         if (!levels.insert({id, level}).second) {
-            report.Error(name, key, "skillLevel", "skill " + std::to_string(id) + " already has a row at level " + std::to_string(level));
+            report.Error(name, key, "skillLevel",
+                         "skill " + std::to_string(id) + " already has a row at level " + std::to_string(level));
         }
         if (!effects.count(GetStr(row, "effectID"))) {
             report.Error(name, key, "effectID", "\"" + GetStr(row, "effectID") + "\" is not in 技能效果表");
@@ -1443,7 +1534,8 @@ void CheckSkills(const DataSet& data, Report& report) {
         for (const auto& [k, s] : facts.T(name).items()) {
             if (GetInt(s, "skillID") == skill && GetInt(s, "skillLevel") == 1) found = !GetStr(s, "skillName").empty();
         }
-        if (!found) report.Error("英雄表", key, "skillID", "skill " + std::to_string(skill) + " needs a named level-1 row");
+        if (!found)
+            report.Error("英雄表", key, "skillID", "skill " + std::to_string(skill) + " needs a named level-1 row");
     }
     for (const auto& [key, row] : facts.T("技能效果表").items()) {
         if (GetStr(row, "effectID") != key) continue;  // reported by the form check
@@ -1468,7 +1560,8 @@ void CheckStars(const DataSet& data, Report& report) {
         if (GetInt(row, "attPromotion") < 0) report.Error(name, key, "attPromotion", "must be >= 0");
     }
     std::set<std::pair<int64_t, int64_t>> skillLevels;
-    for (const auto& [k, s] : facts.T("技能表").items()) skillLevels.insert({GetInt(s, "skillID"), GetInt(s, "skillLevel")});
+    for (const auto& [k, s] : facts.T("技能表").items())
+        skillLevels.insert({GetInt(s, "skillID"), GetInt(s, "skillLevel")});
     for (const auto& [key, row] : facts.T(name).items()) {
         const std::string target = GetStr(row, "target");
         const int64_t star = GetInt(row, "starLevel");
@@ -1489,14 +1582,16 @@ void CheckStars(const DataSet& data, Report& report) {
                 continue;
             }
             if (GetInt(*it, "skillLevel") != star) {
-                report.Error(name, key, slot, "names skill level " + std::to_string(GetInt(*it, "skillLevel")) + " at star " +
-                                                  std::to_string(star));
+                report.Error(name, key, slot,
+                             "names skill level " + std::to_string(GetInt(*it, "skillLevel")) + " at star " +
+                                 std::to_string(star));
             }
             const int64_t id = GetInt(*it, "skillID");
             for (int64_t level : {star - 1, star}) {
                 if (level < 1) continue;
                 if (!skillLevels.count({id, level})) {
-                    report.Error(name, key, slot, "skill " + std::to_string(id) + " has no row at level " + std::to_string(level));
+                    report.Error(name, key, slot,
+                                 "skill " + std::to_string(id) + " has no row at level " + std::to_string(level));
                 }
             }
         }
@@ -1507,7 +1602,8 @@ void CheckStars(const DataSet& data, Report& report) {
         const int64_t max = maxStar.count(unit) ? maxStar[unit] : 0;
         if (max < 2) report.Error(name, "", "starLevel", unit + " needs star rows 1..n with n >= 2");
         for (int64_t s = 1; s <= max; ++s) {
-            if (!seen.count({unit, s})) report.Error(name, "", "starLevel", unit + " has no row at star " + std::to_string(s));
+            if (!seen.count({unit, s}))
+                report.Error(name, "", "starLevel", unit + " has no row at star " + std::to_string(s));
         }
     }
 }
@@ -1535,7 +1631,8 @@ void CheckHeroesAndBosses(const DataSet& data, Report& report) {
     for (const auto& [key, row] : facts.T("英雄升级表").items()) {
         const std::string unit = GetStr(row, "item_id");
         if (!facts.IsHero(unit)) report.Error("英雄升级表", key, "item_id", "\"" + unit + "\" is not a hero of 英雄表");
-        if (!seen.insert({unit, GetInt(row, "level")}).second) report.Error("英雄升级表", key, "level", "a second row for this level");
+        if (!seen.insert({unit, GetInt(row, "level")}).second)
+            report.Error("英雄升级表", key, "level", "a second row for this level");
         if (GetInt(row, "att") <= 0) report.Error("英雄升级表", key, "att", "must be > 0");
         if (GetInt(row, "hp") <= 0) report.Error("英雄升级表", key, "hp", "must be > 0");
         if (GetInt(row, "goldCost") < 0) report.Error("英雄升级表", key, "goldCost", "must be >= 0");
@@ -1544,14 +1641,17 @@ void CheckHeroesAndBosses(const DataSet& data, Report& report) {
         const int64_t max = facts.heroUpMax.count(hero) ? facts.heroUpMax.at(hero) : 0;
         if (max < 1) report.Error("英雄升级表", "", "item_id", "hero " + hero + " has no level rows");
         for (int64_t l = 1; l <= max; ++l) {
-            if (!facts.heroUp.count({hero, l})) report.Error("英雄升级表", "", "level", hero + " has no row at level " + std::to_string(l));
+            if (!facts.heroUp.count({hero, l}))
+                report.Error("英雄升级表", "", "level", hero + " has no row at level " + std::to_string(l));
         }
     }
     seen.clear();
     for (const auto& [key, row] : facts.T("怪物表").items()) {
         const std::string unit = GetStr(row, "item_id");
-        if (!facts.IsKind(unit, kBossKinds)) report.Error("怪物表", key, "item_id", "\"" + unit + "\" is not a boss item");
-        if (!seen.insert({unit, GetInt(row, "level")}).second) report.Error("怪物表", key, "level", "a second row for this level");
+        if (!facts.IsKind(unit, kBossKinds))
+            report.Error("怪物表", key, "item_id", "\"" + unit + "\" is not a boss item");
+        if (!seen.insert({unit, GetInt(row, "level")}).second)
+            report.Error("怪物表", key, "level", "a second row for this level");
         if (GetInt(row, "att") <= 0) report.Error("怪物表", key, "att", "must be > 0");
         if (GetInt(row, "hp") <= 0) report.Error("怪物表", key, "hp", "must be > 0");
     }
@@ -1571,7 +1671,8 @@ void CheckFragments(const DataSet& data, Report& report) {
         if (!facts.IsItem(fragment, "Fragment") || facts.itemName.at(fragment) != expected) {
             report.Error(name, key, "fragmentID", "must be the item of " + expected + ", found \"" + fragment + "\"");
         }
-        if (!fragments.insert(fragment).second) report.Error(name, key, "fragmentID", "another unit maps to the same fragment");
+        if (!fragments.insert(fragment).second)
+            report.Error(name, key, "fragmentID", "another unit maps to the same fragment");
     }
     std::vector<std::string> units = facts.enabledSoldiers;
     units.insert(units.end(), facts.heroes.begin(), facts.heroes.end());
@@ -1595,18 +1696,20 @@ void CheckProgression(const DataSet& data, Report& report) {
     }
     for (const auto& [key, row] : facts.T("地图表").items()) {
         if (auto s = ParseInt32(GetStr(row, "stageID")); s && *s > stage) {
-            report.Error("地图表", key, "stageID", "stage " + std::to_string(*s) + " is never reached: all levels lead to stage " +
-                                                       std::to_string(stage));
+            report.Error(
+                "地图表", key, "stageID",
+                "stage " + std::to_string(*s) + " is never reached: all levels lead to stage " + std::to_string(stage));
         }
     }
     if (stage < facts.maxStage) {
-        report.Warn("等级表", "", "stageEXP", "the levels lead only to stage " + std::to_string(stage) + " of " +
-                                                 std::to_string(facts.maxStage));
+        report.Warn("等级表", "", "stageEXP",
+                    "the levels lead only to stage " + std::to_string(stage) + " of " + std::to_string(facts.maxStage));
     }
     // The ink upgrade is priced from the ink level, which starts at the stage.
     for (int64_t level = 1; level <= facts.maxStage; ++level) {
         if (!facts.T("墨水量表").contains(std::to_string(level))) {
-            report.Error("墨水量表", std::to_string(level), "goldCost", "ink level " + std::to_string(level) + " has no upgrade price");
+            report.Error("墨水量表", std::to_string(level), "goldCost",
+                         "ink level " + std::to_string(level) + " has no upgrade price");
         }
     }
     for (const auto& [key, row] : facts.T("墨水量表").items()) {
@@ -1627,10 +1730,13 @@ void CheckLayouts(const DataSet& data, Report& report) {
         bool ok = true;
         size_t index = 0;
         for (const auto& [member, value] : object.items()) {
-            const bool known = std::any_of(fields.begin(), fields.end(), [&](const auto& s) { return member == s.first; });
-            if (!known) report.Warn(file, row, member, "names no member of the layout record");
+            const bool known =
+                std::any_of(fields.begin(), fields.end(), [&](const auto& s) { return member == s.first; });
+            if (!known)
+                report.Warn(file, row, member, "names no member of the layout record");
             else if (index < fields.size() && member != fields[index].first)
-                report.Warn(file, row, member, "members are written in the order " + std::string(fields[0].first) + ", ...");
+                report.Warn(file, row, member,
+                            "members are written in the order " + std::string(fields[0].first) + ", ...");
             ++index;
         }
         for (const auto& [member, type] : fields) {
@@ -1638,10 +1744,18 @@ void CheckLayouts(const DataSet& data, Report& report) {
             bool good = v != nullptr;
             if (good) {
                 switch (type) {
-                    case 's': good = v->is_string(); break;
-                    case 'i': good = v->is_number_integer(); break;
-                    case 'n': good = v->is_number(); break;
-                    case 'a': good = v->is_array(); break;
+                    case 's':
+                        good = v->is_string();
+                        break;
+                    case 'i':
+                        good = v->is_number_integer();
+                        break;
+                    case 'n':
+                        good = v->is_number();
+                        break;
+                    case 'a':
+                        good = v->is_array();
+                        break;
                 }
             }
             if (!good) {
@@ -1662,9 +1776,10 @@ void CheckLayouts(const DataSet& data, Report& report) {
             area = {rows, cols};
             areaFile = id;
         } else if (area->first != rows || area->second != cols) {
-            report.Error(path, "", "row", "area " + std::to_string(rows) + "x" + std::to_string(cols) + " differs from file " +
-                                              areaFile + " (" + std::to_string(area->first) + "x" + std::to_string(area->second) +
-                                              "): a replayed file must fit the field");
+            report.Error(path, "", "row",
+                         "area " + std::to_string(rows) + "x" + std::to_string(cols) + " differs from file " +
+                             areaFile + " (" + std::to_string(area->first) + "x" + std::to_string(area->second) +
+                             "): a replayed file must fit the field");
         }
         size_t li = 0;
         for (const Json& line : file.at("lineItems")) {
@@ -1676,8 +1791,10 @@ void CheckLayouts(const DataSet& data, Report& report) {
                 const std::string prow = lrow + ".pointItems[" + std::to_string(pi++) + "]";
                 if (!members(path, prow, point, {{"x", 'n'}, {"y", 'n'}, {"z", 'n'}})) continue;
                 const double x = GetFloat(point, "x"), z = GetFloat(point, "z");
-                if (x < 0 || x > cols) report.Error(path, prow, "x", "outside the area's columns 0.." + std::to_string(cols));
-                if (z < 0 || z > rows) report.Error(path, prow, "z", "outside the area's rows 0.." + std::to_string(rows));
+                if (x < 0 || x > cols)
+                    report.Error(path, prow, "x", "outside the area's columns 0.." + std::to_string(cols));
+                if (z < 0 || z > rows)
+                    report.Error(path, prow, "z", "outside the area's rows 0.." + std::to_string(rows));
             }
         }
     }
@@ -1687,18 +1804,23 @@ void CheckLayouts(const DataSet& data, Report& report) {
         const int64_t rows = GetInt(file, "row"), cols = GetInt(file, "column");
         if (rows < 0) report.Error(path, "", "row", "must be >= 0");
         if (cols < 1) report.Error(path, "", "column", "must be >= 1");
-        if (area && cols != area->second) report.Warn(path, "", "column", "differs from the drawing areas' column count");
-        if (rows % 2 != 0 || cols % 2 != 0) report.Warn(path, "", "row", "odd sizes shift the block's centre by half a cell");
+        if (area && cols != area->second)
+            report.Warn(path, "", "column", "differs from the drawing areas' column count");
+        if (rows % 2 != 0 || cols % 2 != 0)
+            report.Warn(path, "", "row", "odd sizes shift the block's centre by half a cell");
         size_t bi = 0;
         for (const Json& item : file.at("barrierItems")) {
             const std::string brow = "barrierItems[" + std::to_string(bi++) + "]";
-            if (!members(path, brow, item, {{"barrierType", 's'}, {"x", 'n'}, {"y", 'n'}, {"z", 'n'}, {"yRotation", 'n'}})) continue;
+            if (!members(path, brow, item,
+                         {{"barrierType", 's'}, {"x", 'n'}, {"y", 'n'}, {"z", 'n'}, {"yRotation", 'n'}}))
+                continue;
             const std::string type = GetStr(item, "barrierType");
             if (type != "1" && type != "2" && type != "3" && type != "4") {
                 report.Error(path, brow, "barrierType", "must be \"1\" to \"4\", found \"" + type + "\"");
             }
             const double x = GetFloat(item, "x"), z = GetFloat(item, "z");
-            if (x < 0 || x > cols) report.Error(path, brow, "x", "outside the block's columns 0.." + std::to_string(cols));
+            if (x < 0 || x > cols)
+                report.Error(path, brow, "x", "outside the block's columns 0.." + std::to_string(cols));
             if (z < 0 || z > rows) report.Error(path, brow, "z", "outside the block's rows 0.." + std::to_string(rows));
         }
     }
@@ -1716,7 +1838,8 @@ void CheckLayouts(const DataSet& data, Report& report) {
             auto it = data.enemies.find(id);
             if (it != data.enemies.end() && it->second.contains("lineItems") && it->second.at("lineItems").is_array() &&
                 it->second.at("lineItems").empty()) {
-                report.Error("关卡表", key, "lineID", "enemy file " + id + " has no strokes: the enemy would never draw");
+                report.Error("关卡表", key, "lineID",
+                             "enemy file " + id + " has no strokes: the enemy would never draw");
             }
         }
     }
@@ -1725,7 +1848,8 @@ void CheckLayouts(const DataSet& data, Report& report) {
         auto file = data.obstacles.find(o);
         if (o != "0" && file != data.obstacles.end() && file->second.contains("barrierItems") &&
             file->second.at("barrierItems").empty()) {
-            report.Warn(obstacleDir + o + ".json", "", "barrierItems", "level 2 teaches obstacles but its block is empty");
+            report.Warn(obstacleDir + o + ".json", "", "barrierItems",
+                        "level 2 teaches obstacles but its block is empty");
         }
     }
 }
@@ -1748,7 +1872,8 @@ void CheckAdTable(const DataSet& data, Report& report) {
         const std::string& h = header[i];
         if (h.empty() || h[0] == '#') continue;
         if (!column.emplace(h, i).second) report.Error(file, "header", h, "column name repeated");
-        if (kAdRecordFields.count(h)) report.Error(file, "header", h, "column name clashes with a field of the ad record");
+        if (kAdRecordFields.count(h))
+            report.Error(file, "header", h, "column name clashes with a field of the ad record");
     }
     if (!column.count("rit_scene")) {
         report.Error(file, "header", "rit_scene", "the header has no column rit_scene");
@@ -1761,8 +1886,9 @@ void CheckAdTable(const DataSet& data, Report& report) {
         if (rec.rawLength >= 32768) report.Error(file, row, "", "record longer than 32767 characters");
         if (r == 0) continue;
         if (rec.fields.size() < header.size()) {
-            report.Error(file, row, "", "has " + std::to_string(rec.fields.size()) + " fields, the header " +
-                                            std::to_string(header.size()));
+            report.Error(
+                file, row, "",
+                "has " + std::to_string(rec.fields.size()) + " fields, the header " + std::to_string(header.size()));
             continue;
         }
         placements[rec.fields[column.at("rit_scene")]]++;
@@ -1770,8 +1896,10 @@ void CheckAdTable(const DataSet& data, Report& report) {
     for (int p = 1; p <= 16; ++p) {
         const std::string id = std::to_string(p);
         auto it = placements.find(id);
-        if (it == placements.end()) report.Error(file, id, "rit_scene", "placement " + id + " has no row");
-        else if (it->second > 1) report.Error(file, id, "rit_scene", "placement " + id + " has " + std::to_string(it->second) + " rows");
+        if (it == placements.end())
+            report.Error(file, id, "rit_scene", "placement " + id + " has no row");
+        else if (it->second > 1)
+            report.Error(file, id, "rit_scene", "placement " + id + " has " + std::to_string(it->second) + " rows");
     }
     for (const auto& [id, count] : placements) {
         auto n = ParseInt32(id);

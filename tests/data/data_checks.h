@@ -4,11 +4,10 @@
 // record field has. Every finding names the table (or file), the row and the field it is about.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -53,8 +52,8 @@ struct DataSet {
     std::map<std::string, Json> enemies;    // layout id -> enemy-line file
     bool adTablePresent = false;
     bool adUtf8 = true;
-    std::vector<CsvRecord> adRecords;       // header first
-    std::string adError;                    // CSV syntax problem, empty when none
+    std::vector<CsvRecord> adRecords;  // header first
+    std::string adError;               // CSV syntax problem, empty when none
 };
 
 // The 26 table names in load order.

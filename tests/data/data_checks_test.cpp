@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -27,7 +27,9 @@ const DataSet& Baseline() {
     return data;
 }
 
-Json& Row(DataSet& d, const std::string& table, const std::string& key) { return d.tables.at(table).at(key); }
+Json& Row(DataSet& d, const std::string& table, const std::string& key) {
+    return d.tables.at(table).at(key);
+}
 
 // Moves the row `key` of `table` to position `index`.
 void MoveRow(DataSet& d, const std::string& table, const std::string& key, size_t index) {
@@ -52,7 +54,9 @@ struct Mutation {
     std::vector<std::string> expected;  // parts of one error's text
 };
 
-std::ostream& operator<<(std::ostream& out, const Mutation& m) { return out << m.name; }
+std::ostream& operator<<(std::ostream& out, const Mutation& m) {
+    return out << m.name;
+}
 
 class BrokenData : public testing::TestWithParam<Mutation> {};
 
@@ -68,45 +72,66 @@ TEST_P(BrokenData, IsReported) {
 
 const std::vector<Mutation> kMutations = {
     // form: JSON types are checked, not coerced
-    {"IntGivenAsText", [](DataSet& d) { Row(d, "关卡表", "5")["enemyMod"] = "120"; },
+    {"IntGivenAsText",
+     [](DataSet& d) { Row(d, "关卡表", "5")["enemyMod"] = "120"; },
      {"关卡表 row \"5\" field enemyMod", "JSON integer"}},
-    {"IntBeyond32Bits", [](DataSet& d) { Row(d, "升级消耗表", "10000_3")["goldCost"] = 3000000000LL; },
+    {"IntBeyond32Bits",
+     [](DataSet& d) { Row(d, "升级消耗表", "10000_3")["goldCost"] = 3000000000LL; },
      {"升级消耗表 row \"10000_3\" field goldCost", "32-bit"}},
-    {"FloatGivenAsText", [](DataSet& d) { Row(d, "士兵表", "10000")["attackRange"] = "1.2"; },
+    {"FloatGivenAsText",
+     [](DataSet& d) { Row(d, "士兵表", "10000")["attackRange"] = "1.2"; },
      {"士兵表 row \"10000\" field attackRange", "JSON number"}},
-    {"IntGivenAsFloat", [](DataSet& d) { Row(d, "等级表", "2")["inkCapacity"] = 110.5; },
+    {"IntGivenAsFloat",
+     [](DataSet& d) { Row(d, "等级表", "2")["inkCapacity"] = 110.5; },
      {"等级表 row \"2\" field inkCapacity", "JSON integer"}},
-    {"BoolGivenAsInt", [](DataSet& d) { Row(d, "精选表", "1")["enable"] = 1; },
+    {"BoolGivenAsInt",
+     [](DataSet& d) { Row(d, "精选表", "1")["enable"] = 1; },
      {"精选表 row \"1\" field enable", "true or false"}},
-    {"ReadFieldMissing", [](DataSet& d) { Row(d, "关卡表", "3").erase("rewardBox"); },
+    {"ReadFieldMissing",
+     [](DataSet& d) { Row(d, "关卡表", "3").erase("rewardBox"); },
      {"关卡表 row \"3\" field rewardBox", "missing"}},
-    {"KeyDiffersFromId", [](DataSet& d) { Row(d, "实体物件表", "3")["itemID"] = "2"; },
+    {"KeyDiffersFromId",
+     [](DataSet& d) { Row(d, "实体物件表", "3")["itemID"] = "2"; },
      {"实体物件表 row \"3\" field itemID", "row key"}},
     // settings
     {"SettingMissing", [](DataSet& d) { d.tables.at("综合配置表").erase("17"); }, {"综合配置表 row \"17\"", "missing"}},
-    {"CyclePeriodZero", [](DataSet& d) { Row(d, "综合配置表", "3")["value"] = 0; }, {"综合配置表 row \"3\" field value"}},
-    {"StoreOpensAfterLastLevel", [](DataSet& d) { Row(d, "综合配置表", "22")["value"] = 100; },
+    {"CyclePeriodZero",
+     [](DataSet& d) { Row(d, "综合配置表", "3")["value"] = 0; },
+     {"综合配置表 row \"3\" field value"}},
+    {"StoreOpensAfterLastLevel",
+     [](DataSet& d) { Row(d, "综合配置表", "22")["value"] = 100; },
      {"综合配置表 row \"22\" field value", "last level"}},
     // items
-    {"EnumNameCase", [](DataSet& d) { Row(d, "实体物件表", "10003")["enumName"] = "catapult"; },
+    {"EnumNameCase",
+     [](DataSet& d) { Row(d, "实体物件表", "10003")["enumName"] = "catapult"; },
      {"实体物件表 row \"10003\" field enumName", "case matters"}},
-    {"HeroNoneItem", [](DataSet& d) { Row(d, "实体物件表", "20004")["enumName"] = "None"; },
+    {"HeroNoneItem",
+     [](DataSet& d) { Row(d, "实体物件表", "20004")["enumName"] = "None"; },
      {"实体物件表 row \"20004\" field enumName", "HeroItem.None"}},
-    {"HeroRowBeforeDrawItem", [](DataSet& d) { MoveRow(d, "实体物件表", "20000", 0); },
+    {"HeroRowBeforeDrawItem",
+     [](DataSet& d) { MoveRow(d, "实体物件表", "20000", 0); },
      {"实体物件表 row \"10007\" field enumName", "first row"}},
-    {"GoldIsNotItemOne", [](DataSet& d) { Row(d, "实体物件表", "1")["enumName"] = "Diamond"; },
+    {"GoldIsNotItemOne",
+     [](DataSet& d) { Row(d, "实体物件表", "1")["enumName"] = "Diamond"; },
      {"实体物件表 row \"1\"", "CurrencyId.Gold"}},
     // unlocks and soldiers
-    {"UnknownCondition", [](DataSet& d) { Row(d, "解锁表", "102")["Condition"] = "C99999"; },
+    {"UnknownCondition",
+     [](DataSet& d) { Row(d, "解锁表", "102")["Condition"] = "C99999"; },
      {"解锁表 row \"102\" field Condition", "C99999"}},
-    {"FreeUnlock", [](DataSet& d) { Row(d, "解锁条件表", "C10002")["value"] = 1; },
+    {"FreeUnlock",
+     [](DataSet& d) { Row(d, "解锁条件表", "C10002")["value"] = 1; },
      {"解锁条件表 row \"C10002\" field value"}},
-    {"ArcherNotSecond", [](DataSet& d) { MoveRow(d, "士兵表", "10001", 5); },
+    {"ArcherNotSecond",
+     [](DataSet& d) { MoveRow(d, "士兵表", "10001", 5); },
      {"士兵表 row \"10001\" field enable", "second row"}},
-    {"JobTypeOutOfRange", [](DataSet& d) { Row(d, "士兵表", "10002")["type"] = 5; }, {"士兵表 row \"10002\" field type"}},
-    {"AlertShorterThanAttack", [](DataSet& d) { Row(d, "士兵表", "10001")["alertRange"] = 2.0; },
+    {"JobTypeOutOfRange",
+     [](DataSet& d) { Row(d, "士兵表", "10002")["type"] = 5; },
+     {"士兵表 row \"10002\" field type"}},
+    {"AlertShorterThanAttack",
+     [](DataSet& d) { Row(d, "士兵表", "10001")["alertRange"] = 2.0; },
      {"士兵表 row \"10001\" field alertRange"}},
-    {"SoldierSkillMissing", [](DataSet& d) { Row(d, "士兵表", "10000")["skillID"] = 999; },
+    {"SoldierSkillMissing",
+     [](DataSet& d) { Row(d, "士兵表", "10000")["skillID"] = 999; },
      {"士兵表 row \"10000\" field skillID", "999"}},
     // soldier levels
     {"SecondStatRow",
@@ -116,34 +141,53 @@ const std::vector<Mutation> kMutations = {
          d.tables.at("升级消耗表")["extra"] = copy;
      },
      {"升级消耗表 row \"extra\" field level", "second row"}},
-    {"LevelGap", [](DataSet& d) { d.tables.at("升级消耗表").erase("10001_15"); }, {"升级消耗表", "10001 has no row at level 15"}},
-    {"InkAboveEnemyPool", [](DataSet& d) { Row(d, "升级消耗表", "10000_1")["inkCost"] = 70.0; },
+    {"LevelGap",
+     [](DataSet& d) { d.tables.at("升级消耗表").erase("10001_15"); },
+     {"升级消耗表", "10001 has no row at level 15"}},
+    {"InkAboveEnemyPool",
+     [](DataSet& d) { Row(d, "升级消耗表", "10000_1")["inkCost"] = 70.0; },
      {"升级消耗表 row \"10000_1\" field inkCost", "enemy ink"}},
-    {"HeroInSoldierLevels", [](DataSet& d) { Row(d, "升级消耗表", "10000_30")["item_id"] = "20000"; },
+    {"HeroInSoldierLevels",
+     [](DataSet& d) { Row(d, "升级消耗表", "10000_30")["item_id"] = "20000"; },
      {"升级消耗表 row \"10000_30\" field item_id", "英雄升级表"}},
     // levels
-    {"LevelSequenceGap", [](DataSet& d) { d.tables.at("关卡表").erase("50"); }, {"关卡表 row \"51\" field level", "expected 50"}},
-    {"FirstLevelIsBoss", [](DataSet& d) { Row(d, "关卡表", "1")["GameLevelModel"] = 2; },
+    {"LevelSequenceGap",
+     [](DataSet& d) { d.tables.at("关卡表").erase("50"); },
+     {"关卡表 row \"51\" field level", "expected 50"}},
+    {"FirstLevelIsBoss",
+     [](DataSet& d) { Row(d, "关卡表", "1")["GameLevelModel"] = 2; },
      {"关卡表 row \"1\" field GameLevelModel", "level 1"}},
-    {"EnemyLevelWithoutStage", [](DataSet& d) { Row(d, "关卡表", "12")["enemyLevel"] = 40; },
+    {"EnemyLevelWithoutStage",
+     [](DataSet& d) { Row(d, "关卡表", "12")["enemyLevel"] = 40; },
      {"关卡表 row \"12\" field enemyLevel", "40"}},
-    {"BossWithoutStats", [](DataSet& d) { d.tables.at("怪物表").erase("10006_1"); },
+    {"BossWithoutStats",
+     [](DataSet& d) { d.tables.at("怪物表").erase("10006_1"); },
      {"关卡表 row \"10\" field bossID", "怪物表"}},
-    {"BossOnNormalLevel", [](DataSet& d) { Row(d, "关卡表", "11")["bossID"] = "10006"; },
+    {"BossOnNormalLevel",
+     [](DataSet& d) { Row(d, "关卡表", "11")["bossID"] = "10006"; },
      {"关卡表 row \"11\" field bossID", "empty"}},
-    {"MissingLayout", [](DataSet& d) { Row(d, "关卡表", "30")["lineID"] = "99"; }, {"关卡表 row \"30\" field lineID", "99"}},
+    {"MissingLayout",
+     [](DataSet& d) { Row(d, "关卡表", "30")["lineID"] = "99"; },
+     {"关卡表 row \"30\" field lineID", "99"}},
     {"DiamondAsBox", [](DataSet& d) { Row(d, "关卡表", "7")["rewardBox"] = 3; }, {"关卡表 row \"7\" field rewardBox"}},
-    {"DisabledEnemySoldier", [](DataSet& d) { Row(d, "关卡表", "4")["soldierID"] = "10000,10006"; },
+    {"DisabledEnemySoldier",
+     [](DataSet& d) { Row(d, "关卡表", "4")["soldierID"] = "10000,10006"; },
      {"关卡表 row \"4\" field soldierID", "10006"}},
-    {"EnemyHeroWithoutLevelRow", [](DataSet& d) { d.tables.at("英雄升级表").erase("20001_2"); },
+    {"EnemyHeroWithoutLevelRow",
+     [](DataSet& d) { d.tables.at("英雄升级表").erase("20001_2"); },
      {"关卡表 row \"15\" field heroID", "20001"}},
-    {"HeroIdNotDecimal", [](DataSet& d) { Row(d, "关卡表", "16")["heroID"] = "Ostrel"; },
+    {"HeroIdNotDecimal",
+     [](DataSet& d) { Row(d, "关卡表", "16")["heroID"] = "Ostrel"; },
      {"关卡表 row \"16\" field heroID", "decimal"}},
     // arenas
-    {"ArenaOutOfOrder", [](DataSet& d) { Row(d, "地图表", "1001")["levelNo"] = 3; }, {"地图表 row \"1001\" field levelNo"}},
-    {"ArenaNeverOpens", [](DataSet& d) { Row(d, "地图表", "1003")["stageID"] = "12"; },
+    {"ArenaOutOfOrder",
+     [](DataSet& d) { Row(d, "地图表", "1001")["levelNo"] = 3; },
+     {"地图表 row \"1001\" field levelNo"}},
+    {"ArenaNeverOpens",
+     [](DataSet& d) { Row(d, "地图表", "1003")["stageID"] = "12"; },
      {"地图表 row \"1003\" field stageID", "12"}},
-    {"UnknownBaseSkin", [](DataSet& d) { Row(d, "地图表", "1002")["baseSkin"] = "basegreen1"; },
+    {"UnknownBaseSkin",
+     [](DataSet& d) { Row(d, "地图表", "1002")["baseSkin"] = "basegreen1"; },
      {"地图表 row \"1002\" field baseSkin"}},
     // rewards
     {"GiftNotFirstOfType2",
@@ -152,18 +196,25 @@ const std::vector<Mutation> kMutations = {
          Row(d, "奖励表", "51001")["rewardType"] = 2;
      },
      {"奖励表 row \"51001\" field rewardType", "50000"}},
-    {"AmountNotInteger", [](DataSet& d) { Row(d, "奖励表", "51002")["rewardNum"] = "1.5"; },
+    {"AmountNotInteger",
+     [](DataSet& d) { Row(d, "奖励表", "51002")["rewardNum"] = "1.5"; },
      {"奖励表 row \"51002\" field rewardNum", "64-bit"}},
-    {"ZeroInGuaranteePool", [](DataSet& d) { Row(d, "奖励表", "57001")["rewardNum"] = "0"; },
+    {"ZeroInGuaranteePool",
+     [](DataSet& d) { Row(d, "奖励表", "57001")["rewardNum"] = "0"; },
      {"普通抽取表 row \"1\" field equipGuarantee", "57001"}},
-    {"HeroBoxAsReward", [](DataSet& d) { Row(d, "奖励表", "57200")["item_ID"] = "40002"; },
+    {"HeroBoxAsReward",
+     [](DataSet& d) { Row(d, "奖励表", "57200")["item_ID"] = "40002"; },
      {"奖励表 row \"57200\" field item_ID"}},
     // draws
-    {"MalformedPool", [](DataSet& d) { Row(d, "普通抽取表", "1")["heroRandom"] = "56101;30"; },
+    {"MalformedPool",
+     [](DataSet& d) { Row(d, "普通抽取表", "1")["heroRandom"] = "56101;30"; },
      {"普通抽取表 row \"1\" field heroRandom", "56101;30"}},
-    {"PoolKeyMissing", [](DataSet& d) { Row(d, "新手引导抽取表", "31")["equipRandom"] = "99999,5"; },
+    {"PoolKeyMissing",
+     [](DataSet& d) { Row(d, "新手引导抽取表", "31")["equipRandom"] = "99999,5"; },
      {"新手引导抽取表 row \"31\" field equipRandom", "99999"}},
-    {"HighBoxGapAtLastBand", [](DataSet& d) { d.tables.at("大厅抽取表").erase("26"); }, {"大厅抽取表", "type 2", "stage 7"}},
+    {"HighBoxGapAtLastBand",
+     [](DataSet& d) { d.tables.at("大厅抽取表").erase("26"); },
+     {"大厅抽取表", "type 2", "stage 7"}},
     {"NormalAndHighShareAnId",
      [](DataSet& d) {
          Json copy = Row(d, "高级抽取表", "11");
@@ -171,25 +222,37 @@ const std::vector<Mutation> kMutations = {
          d.tables.at("高级抽取表")["1"] = copy;
      },
      {"高级抽取表 row \"1\" field id", "普通抽取表"}},
-    {"ZeroRounds", [](DataSet& d) { Row(d, "大厅抽取表", "21")["heroCircle"] = 0; }, {"大厅抽取表 row \"21\" field heroCircle"}},
+    {"ZeroRounds",
+     [](DataSet& d) { Row(d, "大厅抽取表", "21")["heroCircle"] = 0; },
+     {"大厅抽取表 row \"21\" field heroCircle"}},
     // stages, store, gates
     {"StageGap", [](DataSet& d) { Row(d, "等级表", "5")["stageID"] = 6; }, {"等级表 row \"5\" field stageID"}},
-    {"StageRewardMissing", [](DataSet& d) { Row(d, "等级表", "4")["rewardID"] = "54004,77777"; },
+    {"StageRewardMissing",
+     [](DataSet& d) { Row(d, "等级表", "4")["rewardID"] = "54004,77777"; },
      {"等级表 row \"4\" field rewardID", "77777"}},
     {"OfferBuyType", [](DataSet& d) { Row(d, "精选表", "2")["buyType"] = 3; }, {"精选表 row \"2\" field buyType"}},
-    {"OfferGrantsBox", [](DataSet& d) { Row(d, "精选表", "3")["item_ID"] = "40000"; }, {"精选表 row \"3\" field item_ID"}},
+    {"OfferGrantsBox",
+     [](DataSet& d) { Row(d, "精选表", "3")["item_ID"] = "40000"; },
+     {"精选表 row \"3\" field item_ID"}},
     {"ExchangeWithoutCost", [](DataSet& d) { Row(d, "汇率表", "2")["cost"] = 0; }, {"汇率表 row \"2\" field cost"}},
-    {"LaterGateGivesLess", [](DataSet& d) { Row(d, "广告突破表", "10000_20")["attPromotion"] = 1; },
+    {"LaterGateGivesLess",
+     [](DataSet& d) { Row(d, "广告突破表", "10000_20")["attPromotion"] = 1; },
      {"广告突破表 row \"10000_20\" field attPromotion"}},
-    {"GateAboveTopLevel", [](DataSet& d) { Row(d, "广告突破表", "10000_20")["level"] = 31; },
+    {"GateAboveTopLevel",
+     [](DataSet& d) { Row(d, "广告突破表", "10000_20")["level"] = 31; },
      {"广告突破表 row \"10000_20\" field level"}},
     // skills, stars, heroes, fragments
-    {"DescriptionBrace", [](DataSet& d) { Row(d, "技能表", "20101")["description"] = "造成{0}点伤害({1})"; },
+    {"DescriptionBrace",
+     [](DataSet& d) { Row(d, "技能表", "20101")["description"] = "造成{0}点伤害({1})"; },
      {"技能表 row \"20101\" field description"}},
-    {"EffectMissing", [](DataSet& d) { d.tables.at("技能效果表").erase("E20103"); }, {"技能表 row \"20103\" field effectID"}},
-    {"StarSlotWrongLevel", [](DataSet& d) { Row(d, "升星表", "20000_3")["activeSkill1"] = "20102"; },
+    {"EffectMissing",
+     [](DataSet& d) { d.tables.at("技能效果表").erase("E20103"); },
+     {"技能表 row \"20103\" field effectID"}},
+    {"StarSlotWrongLevel",
+     [](DataSet& d) { Row(d, "升星表", "20000_3")["activeSkill1"] = "20102"; },
      {"升星表 row \"20000_3\" field activeSkill1", "level 2 at star 3"}},
-    {"SoldierWithStarSkill", [](DataSet& d) { Row(d, "升星表", "10000_2")["passiveSkill"] = "30102"; },
+    {"SoldierWithStarSkill",
+     [](DataSet& d) { Row(d, "升星表", "10000_2")["passiveSkill"] = "30102"; },
      {"升星表 row \"10000_2\" field passiveSkill"}},
     {"StarGap", [](DataSet& d) { d.tables.at("升星表").erase("20003_2"); }, {"升星表", "20003 has no row at star 2"}},
     {"HeroIdMeansRandom",
@@ -201,27 +264,40 @@ const std::vector<Mutation> kMutations = {
          heroes["2"] = row;
      },
      {"英雄表 row \"2\" field heroID", "other than 0, 1 and 2"}},
-    {"HeroWithoutSkill", [](DataSet& d) { Row(d, "英雄表", "20002")["skillID"] = 0; }, {"英雄表 row \"20002\" field skillID"}},
-    {"WrongFragment", [](DataSet& d) { Row(d, "碎片映射", "10000")["fragmentID"] = "30001"; },
+    {"HeroWithoutSkill",
+     [](DataSet& d) { Row(d, "英雄表", "20002")["skillID"] = 0; },
+     {"英雄表 row \"20002\" field skillID"}},
+    {"WrongFragment",
+     [](DataSet& d) { Row(d, "碎片映射", "10000")["fragmentID"] = "30001"; },
      {"碎片映射 row \"10000\" field fragmentID", "InfantryFragment"}},
     {"HeroWithoutFragment", [](DataSet& d) { d.tables.at("碎片映射").erase("20004"); }, {"碎片映射 row \"20004\""}},
     // layouts
-    {"EnemyAreaDiffers", [](DataSet& d) { d.enemies.at("5")["row"] = 11; }, {"EnemyData/5.json", "field row", "must fit"}},
-    {"UnknownObstacleKind", [](DataSet& d) { d.obstacles.at("9")["barrierItems"][0]["barrierType"] = "-1"; },
+    {"EnemyAreaDiffers",
+     [](DataSet& d) { d.enemies.at("5")["row"] = 11; },
+     {"EnemyData/5.json", "field row", "must fit"}},
+    {"UnknownObstacleKind",
+     [](DataSet& d) { d.obstacles.at("9")["barrierItems"][0]["barrierType"] = "-1"; },
      {"ObstacleData/9.json row \"barrierItems[0]\" field barrierType"}},
-    {"PointOutsideArea", [](DataSet& d) { d.enemies.at("3")["lineItems"][1]["pointItems"][0]["x"] = 16.5; },
+    {"PointOutsideArea",
+     [](DataSet& d) { d.enemies.at("3")["lineItems"][1]["pointItems"][0]["x"] = 16.5; },
      {"EnemyData/3.json row \"lineItems[1].pointItems[0]\" field x"}},
-    {"StrokeSetEmpty", [](DataSet& d) { d.enemies.at("8")["lineItems"] = Json::array(); }, {"关卡表 row \"8\" field lineID"}},
-    {"ObstacleRowAsText", [](DataSet& d) { d.obstacles.at("2")["row"] = "8"; }, {"ObstacleData/2.json field row", "wrong JSON type"}},
+    {"StrokeSetEmpty",
+     [](DataSet& d) { d.enemies.at("8")["lineItems"] = Json::array(); },
+     {"关卡表 row \"8\" field lineID"}},
+    {"ObstacleRowAsText",
+     [](DataSet& d) { d.obstacles.at("2")["row"] = "8"; },
+     {"ObstacleData/2.json field row", "wrong JSON type"}},
     // ad table
     {"PlacementMissing",
      [](DataSet& d) {
          auto& r = d.adRecords;
-         r.erase(std::remove_if(r.begin() + 1, r.end(), [](const qfdata::CsvRecord& c) { return c.fields[0] == "7"; }), r.end());
+         r.erase(std::remove_if(r.begin() + 1, r.end(), [](const qfdata::CsvRecord& c) { return c.fields[0] == "7"; }),
+                 r.end());
      },
      {"Ad/adInfo.csv row \"7\" field rit_scene"}},
     {"ShortAdRow", [](DataSet& d) { d.adRecords[3].fields.pop_back(); }, {"Ad/adInfo.csv", "fields, the header"}},
-    {"AdColumnClashesWithRecord", [](DataSet& d) { d.adRecords[0].fields[3] = "result"; },
+    {"AdColumnClashesWithRecord",
+     [](DataSet& d) { d.adRecords[0].fields[3] = "result"; },
      {"Ad/adInfo.csv row \"header\" field result"}},
 };
 
@@ -252,10 +328,10 @@ TEST(StrictJson, SkipsByteOrderMarkAndRejectsBrokenText) {
 
 TEST(Csv, Utf8Validation) {
     EXPECT_TRUE(qfdata::IsUtf8("rit_scene,title\n1,金币广告激励\n"));
-    EXPECT_FALSE(qfdata::IsUtf8("1,\xC3\x28"));          // broken sequence
-    EXPECT_FALSE(qfdata::IsUtf8("\xC0\xAF"));            // overlong form
-    EXPECT_FALSE(qfdata::IsUtf8("\xE9\x87"));            // cut short
-    EXPECT_FALSE(qfdata::IsUtf8("\xED\xA0\x80"));        // surrogate
+    EXPECT_FALSE(qfdata::IsUtf8("1,\xC3\x28"));    // broken sequence
+    EXPECT_FALSE(qfdata::IsUtf8("\xC0\xAF"));      // overlong form
+    EXPECT_FALSE(qfdata::IsUtf8("\xE9\x87"));      // cut short
+    EXPECT_FALSE(qfdata::IsUtf8("\xED\xA0\x80"));  // surrogate
 }
 
 TEST(Csv, QuotingTrimmingAndBlankLines) {

@@ -1,6 +1,4 @@
 // Validates the data folder the game ships: every check must pass; warnings are printed.
-#include "data/data_checks.h"
-
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -8,6 +6,7 @@
 #include "core/config_data.h"
 #include "core/item_mapper.h"
 #include "core/prefs_data_manager.h"
+#include "data/data_checks.h"
 #include "engine/data_folder.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"

@@ -1,7 +1,8 @@
 #include "engine/enum_info.h"
-#include "engine/type_name.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/type_name.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ struct Outside {};
 
 }  // namespace
 
-QF_ENUM_NAMES(HeroItem, "HeroItem", {HeroItem::None, "None"}, {HeroItem::Brannoc, "Brannoc"},
-              {HeroItem::Sera, "Sera"}, {HeroItem::Ulm, "Ulm"});
+QF_ENUM_NAMES(HeroItem, "HeroItem", {HeroItem::None, "None"}, {HeroItem::Brannoc, "Brannoc"}, {HeroItem::Sera, "Sera"},
+              {HeroItem::Ulm, "Ulm"});
 QF_ENUM_NAMES(升级类型, "EventDictionary.升级类型", {升级类型::攻击, "攻击"}, {升级类型::生命, "生命"},
               {升级类型::Alias, "Alias"});
 QF_TYPE_NAME(Outside, "Outside");

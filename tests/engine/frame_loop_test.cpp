@@ -152,9 +152,9 @@ TEST_F(FrameLoop, ScenesLoadAtTheFrameBoundaryAndSurvivorsStay) {
     ASSERT_TRUE(op);
     EXPECT_TRUE(op->isDone());
     // The load comes after the frame's after-updates; X and Y are destroyed, Z created, the survivor untouched.
-    EXPECT_EQ(Journal(), (Strings{"X.fixed", "Y.fixed", "S.fixed", "X.update", "Y.update", "S.update", "X.after",
-                                  "Y.after", "S.after", "X.disable", "X.destroyed", "Y.disable", "Y.destroyed",
-                                  "Z.create", "Z.enable"}));
+    EXPECT_EQ(Journal(),
+              (Strings{"X.fixed", "Y.fixed", "S.fixed", "X.update", "Y.update", "S.update", "X.after", "Y.after",
+                       "S.after", "X.disable", "X.destroyed", "Y.disable", "Y.destroyed", "Z.create", "Z.enable"}));
     Journal().clear();
     qf::RunFrames(1);
     EXPECT_EQ(Journal(), (Strings{"Z.start", "S.fixed", "Z.fixed", "S.update", "Z.update", "S.after", "Z.after"}));
@@ -168,8 +168,8 @@ TEST_F(FrameLoop, ScenesLoadAtTheFrameBoundaryAndSurvivorsStay) {
     qf::RunFrames(1);
     EXPECT_FALSE(oldZ.alive());
     ASSERT_NE(qf::Object::FindNamed("Z"), nullptr);
-    EXPECT_EQ(JournalWith("Z."), (Strings{"Z.fixed", "Z.update", "Z.after", "Z.disable", "Z.destroyed", "Z.create",
-                                          "Z.enable"}));
+    EXPECT_EQ(JournalWith("Z."),
+              (Strings{"Z.fixed", "Z.update", "Z.after", "Z.disable", "Z.destroyed", "Z.create", "Z.enable"}));
     EXPECT_EQ(log->Count("scene loaded: Two"), 2u);
     EXPECT_TRUE(qf::Ref<qf::Object>(keeper).alive());
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Warning), 0u);
@@ -385,9 +385,7 @@ TEST_F(FrameLoop, SurviveMarkOnAChildMarksItsRoot) {
 
 TEST_F(FrameLoop, StepInsideAFrameAndResetInsideAFrameAreRefused) {
     auto& r = AddRecorder(qf::Object::Create("N"), "N");
-    r.onUpdate = [](Recorder&) {
-        qf::Engine::Step(0.02);
-    };
+    r.onUpdate = [](Recorder&) { qf::Engine::Step(0.02); };
     qf::RunFrames(1);
     EXPECT_TRUE(log->ContainsPart("InvalidOperationError: Engine::Step cannot be called inside a frame"));
     r.onUpdate = [](Recorder&) { qf::ResetWorld(); };
@@ -468,8 +466,8 @@ TEST_F(FrameLoop, ChangingTheExecutionOrderDuringAPhaseTakesEffectAtTheNextStart
     EXPECT_EQ(JournalWith("Second.update").size(), 1u) << "each component gets exactly one update in the frame";
     Journal().clear();
     qf::RunFrames(1);
-    EXPECT_EQ(Journal(), (Strings{"Second.fixed", "First.fixed", "Second.update", "First.update", "Second.after",
-                                  "First.after"}));
+    EXPECT_EQ(Journal(),
+              (Strings{"Second.fixed", "First.fixed", "Second.update", "First.update", "Second.after", "First.after"}));
 }
 
 TEST_F(FrameLoop, ATinyFixedStepIsBoundedInsteadOfOverflowing) {

@@ -73,7 +73,9 @@ struct Backend {
     std::function<std::shared_ptr<qf::KeyValueStore>(const TempDir&)> make;
 };
 
-void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const Backend& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class KeyValueStoreTest : public ::testing::TestWithParam<Backend> {
 protected:
@@ -119,8 +121,9 @@ TEST_P(KeyValueStoreTest, AbsentKeysAndNullStrings) {
 
 TEST_P(KeyValueStoreTest, AnyUtf8KeyIsItsOwnEntry) {
     auto& s = *store;
-    const std::string keys[] = {"兑换金币_3", "Currency:1", "it's", "a\"b", "'; DROP TABLE kv; --", "%", "_", "",
-                                "key with spaces", "GuideStep_7501"};
+    const std::string keys[] = {
+        "兑换金币_3", "Currency:1",      "it's",          "a\"b", "'; DROP TABLE kv; --", "%", "_",
+        "",           "key with spaces", "GuideStep_7501"};
     int i = 0;
     for (const auto& k : keys) s.SetInt(k, ++i);
     i = 0;
@@ -199,8 +202,9 @@ TEST(SqliteKeyValueStoreTest, SurvivesAReopenAndUsesTheDocumentedSchema) {
     }
     EXPECT_EQ(RawQueryText(path, "SELECT name || ':' || type FROM pragma_table_info('kv') ORDER BY cid"),
               "key:TEXT|type:INT|i:INT|f:REAL|s:TEXT");
-    EXPECT_EQ(RawQueryText(path, "SELECT key || '=' || type || ',' || ifnull(i,'-') || ',' || ifnull(s,'-') "
-                                 "FROM kv ORDER BY key"),
+    EXPECT_EQ(RawQueryText(path,
+                           "SELECT key || '=' || type || ',' || ifnull(i,'-') || ',' || ifnull(s,'-') "
+                           "FROM kv ORDER BY key"),
               "Currency:1=1,3,-|名字=3,-,");
 }
 
@@ -234,9 +238,9 @@ TEST(SqliteKeyValueStoreTest, UnreadableEntriesAreLoggedOnceAndTreatedAsAbsent) 
         EXPECT_EQ(s.GetFloat(key, -1), -1) << key;
         EXPECT_EQ(s.GetString(key, std::nullopt), std::nullopt) << key;
         EXPECT_FALSE(s.HasKey(key)) << key;
-        EXPECT_EQ(log->Count("key-value store: the entry '" + std::string(key) +
-                             "' cannot be read and is treated as absent"),
-                  1u)
+        EXPECT_EQ(
+            log->Count("key-value store: the entry '" + std::string(key) + "' cannot be read and is treated as absent"),
+            1u)
             << key;
     }
     EXPECT_EQ(s.GetInt("fine"), 4);
@@ -250,8 +254,7 @@ TEST(SqliteKeyValueStoreTest, AFileThatIsNoDatabaseIsAnError) {
     const std::string path = dir.File("prefs.db");
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fputs("this is not a database file, just some text that is long enough to look like a header.....",
-                   f);
+        std::fputs("this is not a database file, just some text that is long enough to look like a header.....", f);
         std::fclose(f);
     }
     EXPECT_THROW(qf::SqliteKeyValueStore{path}, qf::IOError);

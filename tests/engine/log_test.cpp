@@ -1,12 +1,12 @@
 // The log: exact texts, sink isolation, re-entrant sinks and writers on several threads.
+#include "engine/log.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/log.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Objects: hierarchy, transform, lookups, handles, instantiate with remapped references.
+#include "engine/object.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,10 +8,9 @@
 
 #include "engine/errors.h"
 #include "engine/log.h"
-#include "engine/object.h"
 #include "engine/scene.h"
-#include "engine/text.h"
 #include "engine/testing.h"
+#include "engine/text.h"
 #include "recorder.h"
 
 using qf::test::AddRecorder;
@@ -75,11 +76,11 @@ TEST_F(Objects, FindFollowsPathsThroughDirectChildrenIncludingInactiveOnes) {
         {"Container/Buttons", &buttons},
         {"Container", &container},
         {"经验展示", root.Find("经验展示")},
-        {"Buttons", nullptr},                // not a direct child
-        {"Container/", nullptr},             // empty segment
+        {"Buttons", nullptr},     // not a direct child
+        {"Container/", nullptr},  // empty segment
         {"Container/Buttons/X", nullptr},
         {"", nullptr},
-        {"container/Buttons", nullptr},      // exact case
+        {"container/Buttons", nullptr},  // exact case
     };
     for (auto& c : cases) EXPECT_EQ(root.Find(c.path), c.expected) << c.path;
     EXPECT_NE(root.Find("经验展示"), nullptr);

@@ -30,11 +30,13 @@ TEST(RandomTest, SeedReproducesTheSequence) {
     std::vector<float> first, second;
     {
         qf::ScopedRandomSeed seed(1234);
-        for (int i = 0; i < 20; ++i) first.push_back(static_cast<float>(qf::Random::Range(0, 100)) + qf::Random::Value01());
+        for (int i = 0; i < 20; ++i)
+            first.push_back(static_cast<float>(qf::Random::Range(0, 100)) + qf::Random::Value01());
     }
     {
         qf::ScopedRandomSeed seed(1234);
-        for (int i = 0; i < 20; ++i) second.push_back(static_cast<float>(qf::Random::Range(0, 100)) + qf::Random::Value01());
+        for (int i = 0; i < 20; ++i)
+            second.push_back(static_cast<float>(qf::Random::Range(0, 100)) + qf::Random::Value01());
     }
     EXPECT_EQ(first, second);
 }

@@ -29,19 +29,39 @@ public:
     std::function<void(Recorder&)> onCreate, onStart, onUpdate, onAfterUpdate, onFixed, onDestroyed;
 
     void Note(const char* what) { Journal().push_back(label + "." + what); }
-    void OnCreate() override { Note("create"); if (onCreate) onCreate(*this); }
+    void OnCreate() override {
+        Note("create");
+        if (onCreate) onCreate(*this);
+    }
     void OnEnabled() override { Note("enable"); }
-    void OnStart() override { Note("start"); if (onStart) onStart(*this); }
-    void OnFixedStep() override { Note("fixed"); if (onFixed) onFixed(*this); }
-    void OnUpdate() override { Note("update"); if (onUpdate) onUpdate(*this); }
-    void OnAfterUpdate() override { Note("after"); if (onAfterUpdate) onAfterUpdate(*this); }
+    void OnStart() override {
+        Note("start");
+        if (onStart) onStart(*this);
+    }
+    void OnFixedStep() override {
+        Note("fixed");
+        if (onFixed) onFixed(*this);
+    }
+    void OnUpdate() override {
+        Note("update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnAfterUpdate() override {
+        Note("after");
+        if (onAfterUpdate) onAfterUpdate(*this);
+    }
     void OnDisabled() override { Note("disable"); }
-    void OnDestroyed() override { Note("destroyed"); if (onDestroyed) onDestroyed(*this); }
+    void OnDestroyed() override {
+        Note("destroyed");
+        if (onDestroyed) onDestroyed(*this);
+    }
     void OnFocusChanged(bool f) override { Note(f ? "focus+" : "focus-"); }
     void OnQuit() override { Note("quit"); }
 };
 
 // Adds a Recorder whose journal entries are "label.callback".
-inline Recorder& AddRecorder(qf::Object& o, const std::string& label) { return o.AddComponent<Recorder>(label); }
+inline Recorder& AddRecorder(qf::Object& o, const std::string& label) {
+    return o.AddComponent<Recorder>(label);
+}
 
 }  // namespace qf::test

@@ -1,9 +1,10 @@
 // Resources by path and folder, asset kinds, settings, templates with $ref/$asset, and load errors.
+#include "engine/resources.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/errors.h"
 #include "engine/log.h"
-#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/template.h"
 #include "engine/testing.h"
@@ -217,7 +218,8 @@ TEST_F(ResourcesTest, MalformedAssetsAreLoadErrorsNamingTheFault) {
          "unknown component type \"Ghost\""},
         {"{\"type\": \"Template\", \"root\": {\"components\": [{\"type\": \"Weapon\", \"fields\": {\"dmg\": 1}}]}}",
          "Weapon has no field 'dmg'"},
-        {"{\"type\": \"Template\", \"root\": {\"components\": [{\"type\": \"Weapon\", \"fields\": {\"damage\": 1.5}}]}}",
+        {"{\"type\": \"Template\", \"root\": {\"components\": [{\"type\": \"Weapon\", \"fields\": {\"damage\": "
+         "1.5}}]}}",
          "expected integer"},
         {"{\"type\": \"Template\", \"root\": {\"components\": [{\"type\": \"UnitBrain\", \"fields\": "
          "{\"body\": {\"$ref\": \"Nowhere\"}}}]}}",

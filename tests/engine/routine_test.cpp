@@ -1,4 +1,6 @@
 // Routines and delayed calls: first step, waits, stop rules, nesting, value generators, isolation.
+#include "engine/routine.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,7 +9,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/routine.h"
 #include "engine/testing.h"
 #include "engine/time.h"
 
@@ -130,8 +131,8 @@ TEST_F(Routines, DeactivationStopsButDisablingDoesNot) {
     off.object().SetActive(false);
     auto none = off.StartRoutine(Ticker(trace, &ticks));
     EXPECT_TRUE(none.empty());
-    EXPECT_TRUE(log->Contains(qf::LogLevel::Error,
-                              "StartRoutine: object \"Off\" is inactive, the routine is not started"));
+    EXPECT_TRUE(
+        log->Contains(qf::LogLevel::Error, "StartRoutine: object \"Off\" is inactive, the routine is not started"));
     EXPECT_EQ(trace, (Strings{"first"})) << "the routine never ran";
 }
 

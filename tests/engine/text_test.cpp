@@ -99,8 +99,16 @@ TEST(RoundingTest, RoundToIntTiesToEvenAndChecksRange) {
         float value;
         int32_t expected;
     } cases[] = {
-        {0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-2.5f, -2}, {-0.5f, 0}, {3.5f, 4}, {2.4f, 2}, {2.6f, 3},
-        {-2147483648.0f, std::numeric_limits<int32_t>::min()}, {2147483520.0f, 2147483520},
+        {0.5f, 0},
+        {1.5f, 2},
+        {2.5f, 2},
+        {-2.5f, -2},
+        {-0.5f, 0},
+        {3.5f, 4},
+        {2.4f, 2},
+        {2.6f, 3},
+        {-2147483648.0f, std::numeric_limits<int32_t>::min()},
+        {2147483520.0f, 2147483520},
     };
     for (const auto& c : cases) EXPECT_EQ(qf::RoundToInt(c.value), c.expected) << c.value;
 
@@ -157,7 +165,7 @@ TEST(ParseIntTest, SignBlanksFormatAndRange) {
         {"1.0", Format, 0},
         {"1e3", Format, 0},
         {"0x10", Format, 0},
-        {"\xEF\xBC\x91", Format, 0},  // a full-width digit is not an ASCII digit
+        {"\xEF\xBC\x91", Format, 0},              // a full-width digit is not an ASCII digit
         {"99999999999999999999999x", Format, 0},  // bad syntax wins over range
     };
     for (const auto& c : cases) {
@@ -188,8 +196,9 @@ TEST(ParseFloatTest, InvariantTexts) {
     const struct {
         const char* text;
         float value;
-    } ok[] = {{"1.5", 1.5f}, {" -0.25 ", -0.25f}, {"+3", 3.0f}, {".5", 0.5f}, {"5.", 5.0f},
-              {"1e3", 1000.0f}, {"1E-2", 0.01f}, {"1e-60", 0.0f}, {"Infinity", std::numeric_limits<float>::infinity()}};
+    } ok[] = {{"1.5", 1.5f},   {" -0.25 ", -0.25f}, {"+3", 3.0f},
+              {".5", 0.5f},    {"5.", 5.0f},        {"1e3", 1000.0f},
+              {"1E-2", 0.01f}, {"1e-60", 0.0f},     {"Infinity", std::numeric_limits<float>::infinity()}};
     for (const auto& c : ok) EXPECT_EQ(qf::ParseFloat(c.text), c.value) << c.text;
     EXPECT_TRUE(std::isnan(qf::ParseFloat("NaN")));
     EXPECT_EQ(qf::ParseFloat("-infinity"), -std::numeric_limits<float>::infinity());

@@ -16,8 +16,8 @@ LocalDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms 
 }
 
 TEST(LocalDateTimeTest, TextRoundTripsExactly) {
-    for (const char* text : {"1970-01-01 00:00:00", "2024-02-29 23:59:59", "0001-01-01 00:00:00",
-                             "9999-12-31 23:59:59", "2026-07-04 09:05:03"}) {
+    for (const char* text : {"1970-01-01 00:00:00", "2024-02-29 23:59:59", "0001-01-01 00:00:00", "9999-12-31 23:59:59",
+                             "2026-07-04 09:05:03"}) {
         EXPECT_EQ(LocalDateTime::Parse(text).ToText(), text);
     }
     EXPECT_EQ(At(2024, 3, 5, 7, 8, 9, 999).ToText(), "2024-03-05 07:08:09");
@@ -77,7 +77,8 @@ TEST(WallClockTest, FakeClockDrivesNowTodayAndUnixSeconds) {
 
 TEST(WallClockTest, GameTimeClockRunsOnFromItsStart) {
     double elapsed = 0;
-    auto clock = std::make_shared<qf::GameTimeWallClock>(At(2024, 1, 1), [&] { return elapsed; }, 0);
+    auto clock = std::make_shared<qf::GameTimeWallClock>(
+        At(2024, 1, 1), [&] { return elapsed; }, 0);
     EXPECT_EQ(clock->UnixSeconds(), 1704067200);
     elapsed = 90.5;
     EXPECT_EQ(clock->LocalNow(), At(2024, 1, 1, 0, 1, 30, 500));
