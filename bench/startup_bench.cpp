@@ -21,21 +21,9 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "support/fresh_process.h"
 
 namespace {
-
-void FreshProcess() {
-    qf::ResetWorld();
-    GameInitializer::ResetForTests();
-    ConfigData::ResetInstanceForTests();
-    PrefsDataManager::ResetInstanceForTests();
-    SoldierDataManager::ResetInstanceForTests();
-    HeroDataManager::ResetInstanceForTests();
-    LevelDataManager::ResetInstanceForTests();
-    ItemMapper::Reset();
-    CycleTimerManager::ResetInstance();
-    ShopManager::Instance().Clear();
-}
 
 void BM_StartUpToDemoMain(benchmark::State& state) {
     qf::ScopedDataFolder data(std::string(QF_TEST_FIXTURES) + "/data");
@@ -43,7 +31,7 @@ void BM_StartUpToDemoMain(benchmark::State& state) {
     qf::ScopedLogCapture log;  // keeps the log lines off the terminal
     for (auto _ : state) {
         state.PauseTiming();
-        FreshProcess();
+        FreshGameProcess();
         qf::ScopedMemoryStore store;  // a first run every time
         RegisterGameScenes();
         state.ResumeTiming();
@@ -52,7 +40,7 @@ void BM_StartUpToDemoMain(benchmark::State& state) {
         benchmark::DoNotOptimize(GameInitializer::Loaded());
         state.PauseTiming();
         if (!GameInitializer::StartupFailure().empty()) state.SkipWithError(GameInitializer::StartupFailure().c_str());
-        FreshProcess();
+        FreshGameProcess();
         state.ResumeTiming();
     }
 }

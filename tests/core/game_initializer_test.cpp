@@ -34,6 +34,7 @@
 #include "engine/scene.h"
 #include "engine/wall_clock.h"
 #include "startup_test_support.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -87,25 +88,11 @@ protected:
         clock_ = std::make_shared<qf::FakeWallClock>(qf::LocalDateTime::FromFields(2024, 3, 1, 10, 0, 0));
         scopedClock_ = std::make_unique<qf::ScopedWallClock>(clock_);
         data_ = std::make_unique<qf::ScopedDataFolder>(std::string(QF_TEST_FIXTURES) + "/data");
-        FreshProcess();
+        FreshGameProcess();
     }
     void TearDown() override {
         GameInitializer::SetStepObserver(nullptr);
-        FreshProcess();
-    }
-
-    // What a restart of the executable forgets; the store (the save) stays.
-    void FreshProcess() {
-        qf::ResetWorld();
-        GameInitializer::ResetForTests();
-        ConfigData::ResetInstanceForTests();
-        PrefsDataManager::ResetInstanceForTests();
-        SoldierDataManager::ResetInstanceForTests();
-        HeroDataManager::ResetInstanceForTests();
-        LevelDataManager::ResetInstanceForTests();
-        ItemMapper::Reset();
-        CycleTimerManager::ResetInstance();
-        ShopManager::Instance().Clear();
+        FreshGameProcess();
     }
 
     // The ad facade exists before the start-up runs.
@@ -124,7 +111,7 @@ protected:
     }
 
     void Restart() {
-        FreshProcess();
+        FreshGameProcess();
         Facade();
         GameInitializer::Initialize();
     }
@@ -251,7 +238,7 @@ TEST_F(GameInitializerTest, AMissingGeneralSettingStopsTheRegistrationThatReadsI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        FreshProcess();
+        FreshGameProcess();
         store_->DeleteAll();
         DataCopy copy;
         copy.RemoveRow("Configs/综合配置表.json", c.row);

@@ -27,6 +27,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "startup_test_support.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -38,18 +39,7 @@ protected:
         qf::Scenes::Unregister(kLoadingScene);
         qf::Scenes::Unregister(kMainScene);
     }
-    static void Fresh() {
-        qf::ResetWorld();
-        GameInitializer::ResetForTests();
-        ConfigData::ResetInstanceForTests();
-        PrefsDataManager::ResetInstanceForTests();
-        SoldierDataManager::ResetInstanceForTests();
-        HeroDataManager::ResetInstanceForTests();
-        LevelDataManager::ResetInstanceForTests();
-        ItemMapper::Reset();
-        CycleTimerManager::ResetInstance();
-        ShopManager::Instance().Clear();
-    }
+    static void Fresh() { FreshGameProcess(); }
     qf::ScopedDataFolder data_{std::string(QF_TEST_FIXTURES) + "/data"};
     ScopedResourcesRoot assets_{ShippedAssets()};
     qf::ScopedMemoryStore store_;

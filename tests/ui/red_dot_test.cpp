@@ -16,6 +16,7 @@
 #include "engine/kv_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "support/fresh_process.h"
 #include "ui/quillfray_red_dot_manager.h"
 
 namespace {
@@ -35,12 +36,7 @@ protected:
     void TearDown() override { Fresh(); }
     static void Fresh() {
         qf::ResetWorld();
-        ConfigData::ResetInstanceForTests();
-        PrefsDataManager::ResetInstanceForTests();
-        SoldierDataManager::ResetInstanceForTests();
-        HeroDataManager::ResetInstanceForTests();
-        LevelDataManager::ResetInstanceForTests();
-        ItemMapper::Reset();
+        ForgetGameSingletons();
     }
     RedDotManager<std::string>& Dynamic() { return *QuillfrayRedDotManager::Instance().DynamicManager(); }
     RedDotManager<StaticRedDots>& Static() { return *QuillfrayRedDotManager::Instance().StaticManager(); }
