@@ -32,8 +32,9 @@ void Report::Warn(std::string table, std::string row, std::string field, std::st
     warnings_.push_back({std::move(table), std::move(row), std::move(field), std::move(message)});
 }
 
-bool Report::HasError(const std::vector<std::string>& parts) const {
-    for (const Finding& f : errors_) {
+namespace {
+bool AnyHas(const std::vector<Finding>& findings, const std::vector<std::string>& parts) {
+    for (const Finding& f : findings) {
         const std::string text = f.Text();
         if (std::all_of(parts.begin(), parts.end(),
                         [&](const std::string& p) { return text.find(p) != std::string::npos; })) {
@@ -41,6 +42,15 @@ bool Report::HasError(const std::vector<std::string>& parts) const {
         }
     }
     return false;
+}
+}  // namespace
+
+bool Report::HasError(const std::vector<std::string>& parts) const {
+    return AnyHas(errors_, parts);
+}
+
+bool Report::HasWarning(const std::vector<std::string>& parts) const {
+    return AnyHas(warnings_, parts);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1617,6 +1627,9 @@ void CheckHeroesAndBosses(const DataSet& data, Report& report) {
         for (const char* f : {"attackRange", "attackSpeed", "movingSpeed", "alertRange"}) {
             if (GetFloat(row, f) <= 0) report.Error("英雄表", key, f, "must be > 0");
         }
+        // a hero notices enemies before it can hit them, as soldiers do
+        if (GetFloat(row, "alertRange") < GetFloat(row, "attackRange"))
+            report.Error("英雄表", key, "alertRange", "must be >= attackRange");
     }
     for (const std::string& hero : facts.heroes) {
         // levels name enemy heroes by this id as a number; 0, 1 and 2 mean none / any / an unlocked one
@@ -1843,14 +1856,17 @@ void CheckLayouts(const DataSet& data, Report& report) {
             }
         }
     }
-    if (auto it = facts.T("关卡表").find("2"); it != facts.T("关卡表").end()) {
-        const std::string o = GetStr(*it, "obstacleID");
+    // The obstacle guide runs on level 2: the row the game finds for it is the first whose level is 2.
+    for (const auto& [key, row] : facts.T("关卡表").items()) {
+        if (GetInt(row, "level") != 2) continue;
+        const std::string o = GetStr(row, "obstacleID");
         auto file = data.obstacles.find(o);
         if (o != "0" && file != data.obstacles.end() && file->second.contains("barrierItems") &&
-            file->second.at("barrierItems").empty()) {
-            report.Warn(obstacleDir + o + ".json", "", "barrierItems",
-                        "level 2 teaches obstacles but its block is empty");
+            file->second.at("barrierItems").is_array() && file->second.at("barrierItems").empty()) {
+            report.Warn("关卡表", key, "obstacleID",
+                        "level 2 teaches obstacles but its block " + obstacleDir + o + ".json is empty");
         }
+        break;
     }
 }
 

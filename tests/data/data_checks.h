@@ -33,6 +33,8 @@ public:
     const std::vector<Finding>& Warnings() const { return warnings_; }
     // True when some error's text contains every given part.
     bool HasError(const std::vector<std::string>& parts) const;
+    // The same over the warnings.
+    bool HasWarning(const std::vector<std::string>& parts) const;
 
 private:
     std::vector<Finding> errors_;

@@ -51,7 +51,8 @@ void MoveRow(DataSet& d, const std::string& table, const std::string& key, size_
 struct Mutation {
     std::string name;
     std::function<void(DataSet&)> apply;
-    std::vector<std::string> expected;  // parts of one error's text
+    std::vector<std::string> expected;  // parts of one finding's text
+    bool warning = false;               // the finding is a warning, not an error
 };
 
 std::ostream& operator<<(std::ostream& out, const Mutation& m) {
@@ -66,8 +67,12 @@ TEST_P(BrokenData, IsReported) {
     Report report;
     qfdata::RunAllChecks(data, report);
     std::string all;
-    for (const auto& e : report.Errors()) all += "\n  " + e.Text();
-    EXPECT_TRUE(report.HasError(GetParam().expected)) << "errors found:" << all;
+    for (const auto& e : GetParam().warning ? report.Warnings() : report.Errors()) all += "\n  " + e.Text();
+    if (GetParam().warning) {
+        EXPECT_TRUE(report.HasWarning(GetParam().expected)) << "warnings found:" << all;
+    } else {
+        EXPECT_TRUE(report.HasError(GetParam().expected)) << "errors found:" << all;
+    }
 }
 
 const std::vector<Mutation> kMutations = {
@@ -264,6 +269,9 @@ const std::vector<Mutation> kMutations = {
          heroes["2"] = row;
      },
      {"英雄表 row \"2\" field heroID", "other than 0, 1 and 2"}},
+    {"HeroAlertShorterThanAttack",
+     [](DataSet& d) { Row(d, "英雄表", "20001")["alertRange"] = 3.0; },
+     {"英雄表 row \"20001\" field alertRange", "attackRange"}},
     {"HeroWithoutSkill",
      [](DataSet& d) { Row(d, "英雄表", "20002")["skillID"] = 0; },
      {"英雄表 row \"20002\" field skillID"}},
@@ -284,6 +292,16 @@ const std::vector<Mutation> kMutations = {
     {"StrokeSetEmpty",
      [](DataSet& d) { d.enemies.at("8")["lineItems"] = Json::array(); },
      {"关卡表 row \"8\" field lineID"}},
+    {"ObstacleGuideLevelWithEmptyBlock",
+     [](DataSet& d) {
+         // level rows are found by their level, whatever their keys
+         Json rekeyed = Json::object();
+         for (auto& [key, row] : d.tables.at("关卡表").items()) rekeyed["L" + key] = row;
+         d.tables.at("关卡表") = rekeyed;
+         d.obstacles.at("2")["barrierItems"] = Json::array();
+     },
+     {"关卡表 row \"L2\" field obstacleID", "teaches obstacles"},
+     true},
     {"ObstacleRowAsText",
      [](DataSet& d) { d.obstacles.at("2")["row"] = "8"; },
      {"ObstacleData/2.json field row", "wrong JSON type"}},
