@@ -195,23 +195,7 @@ int64_t CombatUnitDataManager::GetBaseHp(const std::string& itemId, CharacterGro
 }
 
 float CombatUnitDataManager::ComputeEnemyCoefficient(float value) const {
-    const auto& levels = ConfigData::Instance().levelData;
-    if (levels.empty()) throw qf::InvalidOperationError("关卡表: the table is empty");
-    const int32_t persisted = PrefsDataManager::Instance().Level.Get();
-    const LevelData* found = nullptr;
-    int32_t matches = 0;
-    for (const auto& [key, row] : levels) {
-        if (row.level == persisted) {
-            if (!found) found = &row;
-            ++matches;
-        }
-    }
-    if (matches > 1) {
-        throw qf::InvalidOperationError(qf::Format("关卡表: {0} rows for level {1}, expected one", matches, persisted));
-    }
-    // Past the last configured level the game replays its last row, and enemies keep that row's scaling.
-    if (!found) found = &levels.Last().second;
-    return static_cast<float>(found->enemyMod) / 100.0f * value;
+    return static_cast<float>(ConfigData::Instance().EnemyModOfPersistedLevel()) / 100.0f * value;
 }
 
 float CombatUnitDataManager::GetStarAttackCoefficient(const std::string& itemId, int32_t starLevel) const {

@@ -59,8 +59,8 @@ public:
     // ---- stats ----
     virtual int64_t GetBaseAttack(const std::string& itemId, CharacterGroupDict group, int32_t level) const;
     virtual int64_t GetBaseHp(const std::string& itemId, CharacterGroupDict group, int32_t level) const;
-    // Enemy scaling: enemyMod / 100 x value, enemyMod of the one level row of the persisted level (the last row
-    // when no row has it; two or more rows are a configuration fault).
+    // Enemy scaling: enemyMod / 100 x value, with the configuration's enemyMod of the persisted level (the same
+    // rule as its own enemy stats).
     float ComputeEnemyCoefficient(float value) const;
     float GetStarAttackCoefficient(const std::string& itemId, int32_t starLevel) const;
     float GetStarHpCoefficient(const std::string& itemId, int32_t starLevel) const;

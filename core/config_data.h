@@ -244,10 +244,12 @@ public:
     std::vector<PoolEntry> AnalysisLuckyDrawRandom(int32_t id, const std::vector<std::string>& randomArgs,
                                                    int32_t positionStart) const;
 
+    // enemyMod of the one level row of the persisted level (the last row when none has it); two or more rows, or
+    // an empty table, are a configuration fault.
+    int32_t EnemyModOfPersistedLevel() const;
+
 private:
     // The reward table, sharing ownership of this object when it is the singleton instance.
     RewardTableHandle RewardTable() const;
-    // enemyMod of the one level row of the persisted level (the last row when none has it).
-    int32_t EnemyModOfPersistedLevel() const;
     int64_t ScaleForGroup(int32_t value, CharacterGroupDict group) const;
 };
