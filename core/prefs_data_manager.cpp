@@ -144,23 +144,7 @@ namespace {
 // Nothing when the text is not a JSON null or an array of 32-bit integers.
 std::optional<std::vector<DrawItem>> ParseFormation(const std::string& text) {
     try {
-        const qf::Json document = qf::ParseJson(text);
-        std::vector<DrawItem> soldiers;
-        if (document.is_null()) return soldiers;
-        if (!document.is_array()) return std::nullopt;
-        for (const auto& element : document) {
-            if (!element.is_number_integer()) return std::nullopt;
-            if (element.is_number_unsigned()) {
-                if (element.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-                    return std::nullopt;
-            } else {
-                const int64_t v = element.get<int64_t>();
-                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-                    return std::nullopt;
-            }
-            soldiers.push_back(static_cast<DrawItem>(element.get<int32_t>()));
-        }
-        return soldiers;
+        return qf::FromJson<std::vector<DrawItem>>(qf::ParseJson(text));
     } catch (const qf::JsonError&) {
         return std::nullopt;
     }
