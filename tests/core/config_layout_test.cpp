@@ -72,7 +72,7 @@ TEST_F(ConfigTest, MissingEnemyFileIsLoggedOnceAndRememberedAsMissing) {
 }
 
 TEST_F(ConfigTest, MembersMissingFromALayoutKeepTheirDefaults) {
-    TempDataCopy copy;
+    DataCopy copy;
     copy.Write("Levels/LevelData/ObstacleData/5.json", R"({"row": 2, "barrierItems": [{"x": 1}], "extra": true})");
     copy.Write("Levels/LevelData/EnemyData/5.json", R"({"lineItems": [{"pointItems": [{"z": 2}]}]})");
     UseDataRoot(copy.Root());
@@ -92,7 +92,7 @@ TEST_F(ConfigTest, MembersMissingFromALayoutKeepTheirDefaults) {
 }
 
 TEST_F(ConfigTest, LayoutTextThatDoesNotFitIsAnErrorAndNotCached) {
-    TempDataCopy copy;
+    DataCopy copy;
     copy.Write("Levels/LevelData/ObstacleData/5.json", R"({"row": "two"})");
     UseDataRoot(copy.Root());
     ConfigData& config = Loaded();
@@ -114,7 +114,7 @@ protected:
         UseDataRoot(copy_.Root());
         Loaded();
     }
-    TempDataCopy copy_;
+    DataCopy copy_;
 };
 
 TEST_F(LayoutDrawTest, ZeroDrawsAFileFromOneTo26OnEveryCallAndCachesItUnderItsNumber) {

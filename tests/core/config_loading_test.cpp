@@ -52,7 +52,7 @@ TEST_F(ConfigTest, EnabledSoldiersAreTheRowsWithEnableOneInFileOrder) {
 }
 
 TEST_F(ConfigTest, EnableValuesOtherThanOneLeaveTheSoldierOut) {
-    TempDataCopy copy;
+    DataCopy copy;
     copy.Write("Configs/士兵表.json", R"({
         "a": {"soliderID": "a", "enable": 2},
         "b": {"soliderID": "b", "enable": 1},
@@ -64,7 +64,7 @@ TEST_F(ConfigTest, EnableValuesOtherThanOneLeaveTheSoldierOut) {
 }
 
 TEST_F(ConfigTest, DuplicateEnabledSoldierIdStopsTheLoad) {
-    TempDataCopy copy;
+    DataCopy copy;
     copy.Write("Configs/士兵表.json", R"({
         "10000": {"soliderID": "10000", "enable": 1},
         "10001": {"soliderID": "10000", "enable": 1}
@@ -77,7 +77,7 @@ TEST_F(ConfigTest, DuplicateEnabledSoldierIdStopsTheLoad) {
 }
 
 TEST_F(ConfigTest, DuplicateDisabledSoldierIdsAreFine) {
-    TempDataCopy copy;
+    DataCopy copy;
     copy.Write("Configs/士兵表.json", R"({
         "x": {"soliderID": "10000", "enable": 1},
         "y": {"soliderID": "10000", "enable": 0}
@@ -87,7 +87,7 @@ TEST_F(ConfigTest, DuplicateDisabledSoldierIdsAreFine) {
 }
 
 TEST_F(ConfigTest, MissingTableFileLogsTheReadErrorAndStopsAtThatTable) {
-    TempDataCopy copy;
+    DataCopy copy;
     copy.Remove("Configs/关卡表.json");
     UseDataRoot(copy.Root());
     EXPECT_THROW(Config().Initialize(), qf::IOError);
@@ -119,7 +119,7 @@ TEST_F(ConfigTest, ValuesOfTheWrongJsonTypeStopTheLoadNamingFileAndField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        TempDataCopy copy;
+        DataCopy copy;
         copy.Write("Configs/关卡表.json", c.text);
         UseDataRoot(copy.Root());
         try {
@@ -136,7 +136,7 @@ TEST_F(ConfigTest, ValuesOfTheWrongJsonTypeStopTheLoadNamingFileAndField) {
 TEST_F(ConfigTest, TableFilesThatAreNotOneObjectOfRowsStopTheLoad) {
     for (const char* text : {"", "   ", "null", "[]", "{\"1\": {}, \"1\": {}}", "{"}) {
         SCOPED_TRACE(text);
-        TempDataCopy copy;
+        DataCopy copy;
         copy.Write("Configs/地图表.json", text);
         UseDataRoot(copy.Root());
         EXPECT_THROW(Config().Initialize(), qf::JsonError);
@@ -145,7 +145,7 @@ TEST_F(ConfigTest, TableFilesThatAreNotOneObjectOfRowsStopTheLoad) {
 }
 
 TEST_F(ConfigTest, LeadingByteOrderMarkIsSkipped) {
-    TempDataCopy copy;
+    DataCopy copy;
     copy.Write("Configs/陷阱表.json", "\xEF\xBB\xBF{\"9\": {\"id\": \"9\", \"hurt\": 2.5}}");
     UseDataRoot(copy.Root());
     EXPECT_FLOAT_EQ(Loaded().trapDatas.At("9").hurt, 2.5f);

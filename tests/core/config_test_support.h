@@ -2,10 +2,7 @@
 // Shared set-up for the configuration tests: the fixture data folder, a memory store, fresh singletons and the
 // game's item mapper.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,37 +13,7 @@
 #include "engine/kv_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
-
-inline std::string FixtureDataRoot() {
-    return std::string(QF_TEST_FIXTURES) + "/data";
-}
-
-// A writable copy of the fixture data folder, removed at scope end.
-class TempDataCopy {
-public:
-    TempDataCopy() {
-        static int counter = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("qf_config_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(root_);
-        std::filesystem::copy(FixtureDataRoot(), root_, std::filesystem::copy_options::recursive);
-    }
-    ~TempDataCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    std::string Root() const { return root_.string(); }
-    std::filesystem::path Path(const std::string& rel) const { return root_ / std::filesystem::u8path(rel); }
-    void Write(const std::string& rel, const std::string& text) const {
-        std::filesystem::create_directories(Path(rel).parent_path());
-        std::ofstream out(Path(rel), std::ios::binary | std::ios::trunc);
-        out << text;
-    }
-    void Remove(const std::string& rel) const { std::filesystem::remove(Path(rel)); }
-
-private:
-    std::filesystem::path root_;
-};
+#include "support/data_copy.h"
 
 class ConfigTest : public ::testing::Test {
 protected:

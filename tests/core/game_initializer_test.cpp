@@ -3,10 +3,7 @@
 #include "core/game_initializer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +31,7 @@
 #include "engine/scene.h"
 #include "engine/wall_clock.h"
 #include "startup_test_support.h"
+#include "support/data_copy.h"
 #include "support/fresh_process.h"
 
 namespace {
@@ -52,42 +50,12 @@ std::vector<std::string> InitializeSteps(const std::vector<std::string>& steps) 
     return out;
 }
 
-// A copy of the fixture data folder that a test may break.
-class DataCopy {
-public:
-    DataCopy() {
-        static int counter = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("qf_startup_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(root_);
-        std::filesystem::copy(std::string(QF_TEST_FIXTURES) + "/data", root_, std::filesystem::copy_options::recursive);
-    }
-    ~DataCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    std::string Root() const { return root_.string(); }
-    void Remove(const std::string& rel) const { std::filesystem::remove(root_ / std::filesystem::u8path(rel)); }
-    // Drops one row of a table.
-    void RemoveRow(const std::string& rel, const std::string& key) const {
-        const auto path = root_ / std::filesystem::u8path(rel);
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        qf::Json table = qf::ParseJson(text);
-        table.erase(key);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << qf::DumpJson(table);
-    }
-
-private:
-    std::filesystem::path root_;
-};
-
 class GameInitializerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clock_ = std::make_shared<qf::FakeWallClock>(qf::LocalDateTime::FromFields(2024, 3, 1, 10, 0, 0));
         scopedClock_ = std::make_unique<qf::ScopedWallClock>(clock_);
-        data_ = std::make_unique<qf::ScopedDataFolder>(std::string(QF_TEST_FIXTURES) + "/data");
+        data_ = std::make_unique<qf::ScopedDataFolder>(FixtureDataRoot());
         FreshGameProcess();
     }
     void TearDown() override {

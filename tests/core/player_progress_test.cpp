@@ -4,7 +4,6 @@
 
 namespace {
 
-using playertest::DataCopy;
 using playertest::PlayerTest;
 using Strings = std::vector<std::string>;
 

@@ -2,10 +2,7 @@
 // Shared set-up for the player-state tests: a memory store, a fake wall clock, the fixture data folder (or a copy
 // with some tables replaced), fresh singletons, and a recorder of the progress events.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,41 +25,9 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/wall_clock.h"
+#include "support/data_copy.h"
 
 namespace playertest {
-
-inline std::string FixtureDataRoot() {
-    return std::string(QF_TEST_FIXTURES) + "/data";
-}
-
-// A copy of the fixture data folder with some tables replaced; removed at scope end.
-class DataCopy {
-public:
-    DataCopy() {
-        static int counter = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("qf_player_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(root_);
-        std::filesystem::copy(FixtureDataRoot(), root_, std::filesystem::copy_options::recursive);
-    }
-    ~DataCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    DataCopy(const DataCopy&) = delete;
-    DataCopy& operator=(const DataCopy&) = delete;
-
-    std::string Root() const { return root_.string(); }
-    // Replaces the table file "Configs/<table>.json".
-    void Table(const std::string& table, const std::string& json) const {
-        std::ofstream out(root_ / std::filesystem::u8path("Configs/" + table + ".json"),
-                          std::ios::binary | std::ios::trunc);
-        out << json;
-    }
-
-private:
-    std::filesystem::path root_;
-};
 
 class PlayerTest : public ::testing::Test {
 protected:

@@ -6,7 +6,6 @@
 
 namespace {
 
-using playertest::DataCopy;
 using playertest::PlayerTest;
 using Strings = std::vector<std::string>;
 

@@ -3,7 +3,6 @@
 
 namespace {
 
-using playertest::DataCopy;
 using playertest::PlayerTest;
 
 class MainBoxPointsTest : public PlayerTest {
