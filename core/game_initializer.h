@@ -25,11 +25,11 @@ public:
 
     static bool Loaded() { return _loaded; }
     // The failure text of this run's start-up ("start-up failed at <step>: <Type>: <message>"), empty when the
-    // start-up has not failed. The executable checks it after the first frame.
+    // start-up has not failed.
     static const std::string& StartupFailure() { return _failure; }
     // The failure as the log file shows it ("[error] start-up failed at ..."), none when the start-up has not
-    // failed. The start-up runs when the main scene is created, so the executable asks after every frame until
-    // Loaded() is true.
+    // failed. The start-up runs when the main scene is created, a few seconds into the run, so the executable asks
+    // after every frame.
     static std::optional<std::string> StartupFailureLine();
 
     // Called with each step's name just before the step runs ("CombatDataManager.Initialize", ...), in order.
