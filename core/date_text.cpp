@@ -1,11 +1,13 @@
 #include "core/date_text.h"
 
+#include <cstdio>
+
 std::string DateTimeText(const qf::LocalDateTime& t) {
     std::string text = t.ToText();
     if (t.millisecond != 0) {
-        std::string ms = std::to_string(t.millisecond);
-        while (ms.size() < 3) ms.insert(0, "0");
-        text += "." + ms;
+        char ms[16];
+        std::snprintf(ms, sizeof ms, ".%03d", static_cast<int>(t.millisecond));
+        text += ms;
     }
     return text;
 }

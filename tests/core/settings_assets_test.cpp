@@ -275,7 +275,7 @@ TEST_F(SettingsTest, ShippedSpriteMappingHoldsTheAtlasesTheItemTableNames) {
     for (int j = 1; j <= 4; ++j) EXPECT_NE(JobTypeMapper::GetIcon(j), nullptr) << j;
     EXPECT_NE(sprites.GetSprite("Card", "card_infantry"), nullptr);
     // Every icon of the shipped item table and of the test data's item table is found.
-    for (const std::string table : {std::string(QF_SOURCE_DIR) + "/data/Configs/实体物件表.json",
+    for (const std::string& table : {std::string(QF_SOURCE_DIR) + "/data/Configs/实体物件表.json",
                                     std::string(QF_TEST_FIXTURES) + "/data/Configs/实体物件表.json"}) {
         std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
         ASSERT_TRUE(in) << table;
