@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/scene.h"
+#include "engine/base/log.h"
+#include "engine/object/object.h"
+#include "engine/content/scene.h"
 
 AdManager* AdManager::GetInstance() {
     return _instance.alive() ? _instance.get() : nullptr;

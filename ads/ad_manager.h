@@ -10,7 +10,7 @@
 
 #include "ads/ad_ui_interface.h"
 #include "ads/show_ad_interceptor.h"
-#include "engine/component.h"
+#include "engine/object/component.h"
 
 class AdManager : public qf::Component {
 public:

@@ -1,6 +1,6 @@
 #include "ads/game_ad_ui_interface.h"
 
-#include "engine/views.h"
+#include "engine/frame/views.h"
 
 void GameAdUiInterface::ShowAdLoading() {
     qf::Views::Show("Popup", kPopup);

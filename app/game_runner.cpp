@@ -7,17 +7,17 @@
 #include <memory>
 #include <thread>
 
-#include "engine/app.h"
-#include "engine/data_folder.h"
-#include "engine/engine.h"
-#include "engine/errors.h"
-#include "engine/kv_store.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/time.h"
-#include "engine/wall_clock.h"
+#include "engine/frame/app.h"
+#include "engine/content/data_folder.h"
+#include "engine/frame/engine.h"
+#include "engine/base/errors.h"
+#include "engine/content/kv_store.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene.h"
+#include "engine/frame/time.h"
+#include "engine/base/wall_clock.h"
 
 namespace qf::app {
 

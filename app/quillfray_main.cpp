@@ -5,8 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/game_runner.h"
-#include "core/game_initializer.h"
-#include "core/game_scenes.h"
+#include "startup/game_initializer.h"
+#include "startup/game_scenes.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

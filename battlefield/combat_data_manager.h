@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/initialize.h"
+#include "core/framework/initialize.h"
 
 struct CombatData;
 

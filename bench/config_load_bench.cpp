@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/config_data.h"
-#include "engine/data_folder.h"
-#include "engine/log.h"
+#include "core/config/config_data.h"
+#include "engine/content/data_folder.h"
+#include "engine/base/log.h"
 
 namespace {
 

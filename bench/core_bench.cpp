@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "core/event_bus.h"
-#include "core/event_dictionary.h"
-#include "core/pref_value.h"
-#include "engine/kv_store.h"
+#include "core/framework/event_bus.h"
+#include "core/framework/event_dictionary.h"
+#include "core/framework/pref_value.h"
+#include "engine/content/kv_store.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // One empty frame of the loop with 1,000 objects carrying three components each.
 #include <benchmark/benchmark.h>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/scene.h"
+#include "engine/frame/engine.h"
+#include "engine/base/log.h"
+#include "engine/object/object.h"
+#include "engine/content/scene.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/kv_store.h"
+#include "engine/content/kv_store.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Keeps the reward draw pool in step with hero fragment counts. Its start-up hook does nothing.
 #include <string_view>
 
-#include "core/initialize.h"
-#include "core/singleton_base.h"
+#include "core/framework/initialize.h"
+#include "core/framework/singleton_base.h"
 
 class BonusAdjust : public SingletonBase<BonusAdjust>, public IInitialize {
 public:

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/draw_item.h"
-#include "core/payload_names.h"
-#include "engine/enum_info.h"
+#include "core/config/draw_item.h"
+#include "core/framework/payload_names.h"
+#include "engine/base/enum_info.h"
 
 enum class MainBoxState : int32_t {
     Unactivated = 0,  // collecting points

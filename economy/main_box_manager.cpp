@@ -1,14 +1,14 @@
 #include "economy/main_box_manager.h"
 
-#include "core/config_data.h"
-#include "core/prefs_data_manager.h"
-#include "core/stored_document.h"
-#include "core/timer_manager.h"
-#include "engine/errors.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/text.h"
+#include "core/config/config_data.h"
+#include "core/player/prefs_data_manager.h"
+#include "core/framework/stored_document.h"
+#include "core/framework/timer_manager.h"
+#include "engine/base/errors.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/text.h"
 
 MainBoxData::MainBoxData() : Hash(qf::Random::NewGuidText()) {}
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/initialize.h"
-#include "core/pref_value.h"
-#include "core/singleton_base.h"
+#include "core/framework/initialize.h"
+#include "core/framework/pref_value.h"
+#include "core/framework/singleton_base.h"
 #include "economy/main_box_data.h"
 
 class MainBoxManager : public SingletonBase<MainBoxManager>, public IInitialize {

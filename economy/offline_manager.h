@@ -2,8 +2,8 @@
 // Offline income's scene-object manager. Its start-up hook does nothing.
 #include <string_view>
 
-#include "core/initialize.h"
-#include "core/singleton_base.h"
+#include "core/framework/initialize.h"
+#include "core/framework/singleton_base.h"
 
 class OfflineManager : public SingletonBase<OfflineManager>, public IInitialize {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/currency.h"
+#include "core/player/currency.h"
 
 class Product {
 public:

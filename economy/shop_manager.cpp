@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/errors.h"
-#include "engine/kv_store.h"
-#include "engine/text.h"
+#include "engine/base/errors.h"
+#include "engine/content/kv_store.h"
+#include "engine/base/text.h"
 
 namespace {
 template <class V>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/object/component.h"
+#include "engine/frame/engine.h"
+#include "engine/base/log.h"
+#include "engine/object/object.h"
 
 namespace qf::detail {
 

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "core/config_data.h"
-#include "core/hero_data_manager.h"
-#include "core/item_mapper.h"
-#include "core/lookup_managers.h"
-#include "core/player_assets_manager.h"
-#include "core/prefs_data_manager.h"
-#include "core/soldier_data_manager.h"
+#include "core/config/config_data.h"
+#include "core/player/hero_data_manager.h"
+#include "core/config/item_mapper.h"
+#include "core/config/lookup_managers.h"
+#include "core/player/player_assets_manager.h"
+#include "core/player/prefs_data_manager.h"
+#include "core/player/soldier_data_manager.h"
 #include "economy/main_box_manager.h"
 
 namespace {

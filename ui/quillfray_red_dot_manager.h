@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/combat_unit_data_manager.h"
-#include "core/initialize.h"
-#include "core/singleton_base.h"
+#include "core/player/combat_unit_data_manager.h"
+#include "core/framework/initialize.h"
+#include "core/framework/singleton_base.h"
 #include "ui/red_dot_manager.h"
 #include "ui/static_red_dots.h"
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/errors.h"
-#include "engine/log.h"
+#include "engine/object/component.h"
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
 
 template <class T>
 class RedDotManager : public qf::Component {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/enum_info.h"
+#include "engine/base/enum_info.h"
 
 // The fixed badges of tab and entry buttons.
 enum class StaticRedDots : int32_t {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ads/game_ad_ui_interface.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/scene.h"
-#include "engine/views.h"
+#include "engine/frame/engine.h"
+#include "engine/base/log.h"
+#include "engine/object/object.h"
+#include "engine/content/scene.h"
+#include "engine/frame/views.h"
 
 namespace {
 

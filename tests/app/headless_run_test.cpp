@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/json.h"
-#include "engine/kv_store.h"
+#include "engine/base/json.h"
+#include "engine/content/kv_store.h"
 
 namespace fs = std::filesystem;
 

@@ -3,13 +3,13 @@
 
 #include <iostream>
 
-#include "core/config_data.h"
-#include "core/item_mapper.h"
-#include "core/prefs_data_manager.h"
+#include "core/config/config_data.h"
+#include "core/config/item_mapper.h"
+#include "core/player/prefs_data_manager.h"
 #include "data/data_checks.h"
-#include "engine/data_folder.h"
-#include "engine/kv_store.h"
-#include "engine/log.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/kv_store.h"
+#include "engine/base/log.h"
 
 namespace {
 

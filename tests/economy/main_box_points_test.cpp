@@ -1,5 +1,5 @@
 // Box points filling the main-screen boxes, and the stored box list.
-#include "../core/player_test_support.h"
+#include "support/player_test_support.h"
 
 namespace {
 

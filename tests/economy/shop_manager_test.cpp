@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/products.h"
-#include "engine/errors.h"
-#include "engine/kv_store.h"
+#include "engine/base/errors.h"
+#include "engine/content/kv_store.h"
 
 namespace {
 

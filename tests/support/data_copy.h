@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/json.h"
+#include "engine/base/json.h"
 
 inline std::string FixtureDataRoot() {
     return std::string(QF_TEST_FIXTURES) + "/data";

@@ -1,0 +1,43 @@
+#include "core/config/game_config.h"
+
+#include <string>
+
+#include "core/media/audio_manager.h"
+#include "core/media/sprite_atlas_manager.h"
+#include "engine/content/template.h"
+
+void RegisterGameSettings() {
+    static const bool registered = [] {
+        qf::Resources::RegisterSettings<GameConfig>("GameConfig");
+        qf::Resources::RegisterSettings<MaterialConfig>("MaterialConfig");
+        qf::Resources::RegisterSettings<GroupConfig>("GroupConfig");
+        qf::Resources::RegisterSettings<QualityConfig>("QualityConfig");
+        qf::Resources::RegisterSettings<EconomyConfig>("EconomyConfig");
+        qf::Resources::RegisterSettings<AIConfig>("AIConfig");
+        qf::Resources::RegisterSettings<CharacterFactoryConfig>("CharacterFactoryConfig");
+        qf::Resources::RegisterSettings<CharacterMappingAsset>("CharacterMapping");
+        qf::Resources::RegisterSettings<AudioConfig>("AudioConfig");
+        qf::Resources::RegisterSettings<SpriteMapping>("SpriteMapping");
+        return true;
+    }();
+    (void)registered;
+}
+
+bool QualityConfig::TryGetColor(Quality quality, qf::Color& color) const {
+    for (const QualityColor& entry : qualityColors)
+        if (entry.quality == quality) {
+            color = entry.color;
+            return true;
+        }
+    color = qf::Color::black();
+    return false;
+}
+
+const qf::Sprite* EconomyConfig::GetIcon(CurrencyId id, bool big) const {
+    for (const IconMap& entry : icons)
+        if (entry.id == id) {
+            if (big && entry.bigIcon.Get()) return entry.bigIcon.Get();
+            return entry.smallIcon.Get();
+        }
+    return nullptr;
+}

@@ -1,0 +1,6 @@
+#include "core/framework/gm.h"
+
+GM& GM::Instance() {
+    static GM instance;
+    return instance;
+}

@@ -1,6 +1,0 @@
-#include "core/gm.h"
-
-GM& GM::Instance() {
-    static GM instance;
-    return instance;
-}

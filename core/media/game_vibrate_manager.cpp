@@ -1,0 +1,26 @@
+#include "core/media/game_vibrate_manager.h"
+
+#include "core/framework/quillfray_events.h"
+#include "engine/platform/haptics.h"
+
+void GameVibrateManager::OnStart() {
+    qf::Haptics::Initialize();
+    auto& bus = EventManager::Instance();
+    bus.AddListener(QuillfrayEvents::event_PersonTakeDamage, {this, &GameVibrateManager::OnEvent});
+    bus.AddListener(QuillfrayEvents::explosion, {this, &GameVibrateManager::OnEvent});
+    _subscribed = true;
+}
+
+void GameVibrateManager::OnDestroyed() {
+    if (!_subscribed) return;
+    qf::Haptics::Release();
+    auto& bus = EventManager::Instance();
+    bus.RemoveListener(QuillfrayEvents::event_PersonTakeDamage, {this, &GameVibrateManager::OnEvent});
+    bus.RemoveListener(QuillfrayEvents::explosion, {this, &GameVibrateManager::OnEvent});
+    _subscribed = false;
+}
+
+void GameVibrateManager::OnEvent(const EventDesc<>& eventDesc, const EventArgs& data) {
+    (void)eventDesc;
+    (void)data;
+}

@@ -1,0 +1,263 @@
+#include "engine/base/math.h"
+
+#include <algorithm>
+
+namespace qf {
+
+bool Mathf::Approximately(float a, float b) {
+    float scale = std::max(std::fabs(a), std::fabs(b));
+    return std::fabs(b - a) < std::max(1e-6f * scale, Epsilon * 8.0f);
+}
+
+float Mathf::MoveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + Sign(target - current) * maxDelta;
+}
+
+float Mathf::Repeat(float v, float length) {
+    if (length == 0.0f) return 0.0f;
+    float r = v - std::floor(v / length) * length;
+    return Clamp(r, 0.0f, length);
+}
+
+float Mathf::DeltaAngle(float current, float target) {
+    float d = Repeat(target - current, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    return d;
+}
+
+// ---- Vector2 ----
+
+Vector2 Vector2::normalized() const {
+    float m = magnitude();
+    return m > 1e-5f ? Vector2(x / m, y / m) : Vector2();
+}
+
+float Vector2::Distance(Vector2 a, Vector2 b) {
+    return (a - b).magnitude();
+}
+
+Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
+    t = Mathf::Clamp01(t);
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistance) {
+    Vector2 d = target - current;
+    float m = d.magnitude();
+    if (m <= maxDistance || m == 0.0f) return target;
+    return current + d / m * maxDistance;
+}
+
+float Vector2::Angle(Vector2 from, Vector2 to) {
+    float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    if (denom < 1e-15f) return 0.0f;
+    return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+}
+
+// ---- Vector3 ----
+
+Vector3 Vector3::normalized() const {
+    float m = magnitude();
+    return m > 1e-5f ? Vector3(x / m, y / m, z / m) : Vector3();
+}
+
+float Vector3::Distance(Vector3 a, Vector3 b) {
+    return (a - b).magnitude();
+}
+
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
+    Vector3 d = target - current;
+    float m = d.magnitude();
+    if (m <= maxDistance || m == 0.0f) return target;
+    return current + d / m * maxDistance;
+}
+
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
+    float sq = v.sqrMagnitude();
+    if (sq > maxLength * maxLength) return v / std::sqrt(sq) * maxLength;
+    return v;
+}
+
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 n) {
+    float sq = Dot(n, n);
+    if (sq < Mathf::Epsilon) return v;
+    return v - n * (Dot(v, n) / sq);
+}
+
+float Vector3::Angle(Vector3 from, Vector3 to) {
+    float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    if (denom < 1e-15f) return 0.0f;
+    return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+}
+
+// ---- Quaternion ----
+
+Quaternion operator*(Quaternion a, Quaternion b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Vector3 operator*(Quaternion q, Vector3 v) {
+    // v' = v + 2w(u x v) + 2u x (u x v), u = (x, y, z)
+    Vector3 u(q.x, q.y, q.z);
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vector3::Cross(u, t);
+}
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    Vector3 n = axis.normalized();
+    if (n == Vector3::zero()) return identity();
+    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(float ex, float ey, float ez) {
+    return AngleAxis(ey, Vector3::up()) * AngleAxis(ex, Vector3::right()) * AngleAxis(ez, Vector3::forward());
+}
+
+namespace {
+float WrapDegrees(float d) {
+    float r = Mathf::Repeat(d, 360.0f);
+    return r >= 360.0f ? 0.0f : r;
+}
+
+Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
+    // Columns of the rotation matrix are r, u, f.
+    float m00 = r.x, m01 = u.x, m02 = f.x;
+    float m10 = r.y, m11 = u.y, m12 = f.y;
+    float m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0.0f) {
+        float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.normalized();
+}
+}  // namespace
+
+Vector3 Quaternion::eulerAngles() const {
+    Quaternion q = normalized();
+    // Rotation matrix entries needed for the z-x-y decomposition.
+    float m02 = 2.0f * (q.x * q.z + q.w * q.y);
+    float m12 = 2.0f * (q.y * q.z - q.w * q.x);
+    float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+    float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+    float m20 = 2.0f * (q.x * q.z - q.w * q.y);
+    float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
+    float ex = std::asin(sx);
+    float ey, ez;
+    if (std::fabs(sx) < 0.9999999f) {
+        ey = std::atan2(m02, m22);
+        ez = std::atan2(m10, m11);
+    } else {
+        // Looking straight up or down: the z turn folds into y.
+        ey = std::atan2(-m20, m00);
+        ez = 0.0f;
+    }
+    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
+}
+
+Quaternion Quaternion::normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f || !std::isfinite(m)) return identity();
+    return {x / m, y / m, z / m, w / m};
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    Vector3 f = forward.normalized();
+    if (f == Vector3::zero()) return identity();
+    Vector3 r = Vector3::Cross(up, f).normalized();
+    if (r == Vector3::zero()) {
+        // Up parallel to forward: pick any perpendicular right.
+        r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::up() : Vector3::forward(), f).normalized();
+    }
+    Vector3 u = Vector3::Cross(f, r);
+    return FromBasis(r, u, f);
+}
+
+Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+    Vector3 a = from.normalized(), b = to.normalized();
+    if (a == Vector3::zero() || b == Vector3::zero()) return identity();
+    float d = Vector3::Dot(a, b);
+    if (d > 0.999999f) return identity();
+    if (d < -0.999999f) {
+        Vector3 axis = Vector3::Cross(Vector3::right(), a);
+        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
+        return AngleAxis(180.0f, axis);
+    }
+    Vector3 c = Vector3::Cross(a, b);
+    return Quaternion(c.x, c.y, c.z, 1.0f + d).normalized();
+}
+
+float Quaternion::Angle(Quaternion a, Quaternion b) {
+    float d = std::fabs(Dot(a.normalized(), b.normalized()));
+    if (d > 1.0f) d = 1.0f;
+    return 2.0f * std::acos(d) * Mathf::Rad2Deg;
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    t = Mathf::Clamp01(t);
+    float d = Dot(a, b);
+    if (d < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    if (d > 0.9995f) {
+        return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t)
+            .normalized();
+    }
+    float theta = std::acos(d);
+    float s = std::sin(theta);
+    float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
+    return Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb).normalized();
+}
+
+Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    float angle = Angle(from, to);
+    if (angle == 0.0f) return to;
+    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+// ---- Color ----
+
+Color Color::Lerp(Color a, Color b, float t) {
+    t = Mathf::Clamp01(t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+std::string Color::ToHexRgb() const {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (float c : {r, g, b}) {
+        float v = std::isnan(c) ? 0.0f : Mathf::Clamp01(c);
+        int byte = static_cast<int>(std::nearbyint(v * 255.0f));
+        byte = std::clamp(byte, 0, 255);
+        out.push_back(digits[byte >> 4]);
+        out.push_back(digits[byte & 15]);
+    }
+    return out;
+}
+
+}  // namespace qf

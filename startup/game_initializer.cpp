@@ -1,0 +1,222 @@
+#include "startup/game_initializer.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "ads/ad_manager.h"
+#include "battlefield/combat_data_manager.h"
+#include "core/media/audio_manager.h"
+#include "core/config/config_data.h"
+#include "core/framework/cycle_timer_manager.h"
+#include "core/framework/debug_manager.h"
+#include "core/media/effect_manager.h"
+#include "core/config/game_quillfray_config.h"
+#include "core/framework/initialize.h"
+#include "core/config/item_mapper.h"
+#include "core/player/prefs_data_manager.h"
+#include "core/config/quillfray_config.h"
+#include "core/media/sprite_atlas_manager.h"
+#include "core/framework/timer_manager.h"
+#include "economy/bonus_adjust.h"
+#include "economy/main_box_manager.h"
+#include "economy/offline_manager.h"
+#include "economy/products.h"
+#include "economy/shop_manager.h"
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/base/wall_clock.h"
+#include "ui/quillfray_red_dot_manager.h"
+
+namespace {
+
+std::function<void(std::string_view)>& Observer() {
+    static std::function<void(std::string_view)> observer;
+    return observer;
+}
+
+// Runs one named step; a failure is remembered and logged with the step's name, then travels on.
+template <class F>
+auto Step(std::string_view name, F&& body, std::string& failure) -> decltype(body()) {
+    if (Observer()) Observer()(name);
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        failure = "start-up failed at " + std::string(name) + ": " + qf::ExceptionText(e);
+        qf::Log::Error(failure);
+        throw;
+    }
+}
+
+int32_t Setting(ComprehensiveConfigData::Id id) {
+    return ConfigData::Instance().GetCommonConfig(id).value;
+}
+
+struct Singleton {
+    std::string_view name;
+    IInitialize& (*fetch)();
+};
+
+template <class T>
+IInitialize& Fetch() {
+    return T::Instance();
+}
+
+// The start-up singletons in the order their Initialize runs.
+constexpr std::array<Singleton, 12> kSingletons = {{
+    {"CombatDataManager", &Fetch<CombatDataManager>},
+    {"SpriteAtlasManager", &Fetch<SpriteAtlasManager>},
+    {"ConfigData", &Fetch<ConfigData>},
+    {"EffectManager", &Fetch<EffectManager>},
+    {"PrefsDataManager", &Fetch<PrefsDataManager>},
+    {"TimerManager", &Fetch<TimerManager>},
+    {"OfflineManager", &Fetch<OfflineManager>},
+    {"BonusAdjust", &Fetch<BonusAdjust>},
+    {"AudioManager", &Fetch<AudioManager>},
+    {"DebugManager", &Fetch<DebugManager>},
+    {"MainBoxManager", &Fetch<MainBoxManager>},
+    {"QuillfrayRedDotManager", &Fetch<QuillfrayRedDotManager>},
+}};
+
+AdManager& Facade() {
+    AdManager* ads = AdManager::GetInstance();
+    if (!ads) throw qf::InvalidOperationError("the ad facade does not exist");
+    return *ads;
+}
+
+}  // namespace
+
+bool GameInitializer::SkipAdInterceptor::SkipAd(const std::string& position) {
+    (void)position;
+    return true;
+}
+
+std::optional<std::string> GameInitializer::StartupFailureLine() {
+    if (_failure.empty()) return std::nullopt;
+    return std::string("[") + qf::LogLevelWord(qf::LogLevel::Error) + "] " + _failure;
+}
+
+void GameInitializer::SetStepObserver(std::function<void(std::string_view)> observer) {
+    Observer() = std::move(observer);
+}
+
+void GameInitializer::ResetForTests() {
+    _loaded = false;
+    _failure.clear();
+}
+
+void GameInitializer::Initialize() {
+    if (_loaded) return;
+    _loaded = true;
+    std::string& failure = _failure;
+    using Id = ComprehensiveConfigData::Id;
+
+    Step(
+        "ItemMapper.Init", [] { ItemMapper::Init(std::make_shared<GameItemMapper>()); }, failure);
+    Step(
+        "QuillfrayConfig.Init", [] { QuillfrayConfig::Init(std::make_shared<GameQuillfrayConfig>()); }, failure);
+
+    // Fetch all twelve first (creating those that do not exist yet), then initialise them in the same order.
+    std::array<IInitialize*, 12> initializers{};
+    for (size_t i = 0; i < kSingletons.size(); ++i) {
+        std::string step = std::string(kSingletons[i].name) + ".Instance";
+        initializers[i] = Step(
+            step, [&]() -> IInitialize* { return &kSingletons[i].fetch(); }, failure);
+    }
+    for (size_t i = 0; i < kSingletons.size(); ++i) {
+        std::string step = std::string(kSingletons[i].name) + ".Initialize";
+        Step(
+            step, [&] { initializers[i]->Initialize(); }, failure);
+    }
+
+    Step(
+        "AdManager.RegisterInterceptor",
+        [] { Facade().RegisterInterceptor(std::make_shared<GameInitializer::SkipAdInterceptor>()); }, failure);
+
+    ShopManager& shop = ShopManager::Instance();
+    Step(
+        "ShopManager.RegisterAd",
+        [&] {
+            shop.RegisterAd({
+                {Products::金币广告激励, "1"},
+                {Products::结算胜利翻倍, "2"},
+                {Products::结算失败翻倍, "3"},
+                {Products::UpgradeAttack, "4"},
+                {Products::UpgradeDefense, "5"},
+                {Products::UpgradeInk, "6"},
+                {Products::宝箱加速, "7"},
+                {Products::普通英雄抽奖, "8"},
+                {Products::高级英雄抽奖, "9"},
+                {Products::普通士兵抽奖, "10"},
+                {Products::高级士兵抽奖, "11"},
+                {Products::精选看广告获得, "12"},
+                {Products::挂机双倍领取, "13"},
+                {Products::看广告兑换金币, "14"},
+                {Products::溢出提示开启宝箱, "15"},
+                {Products::突破加速, "16"},
+            });
+        },
+        failure);
+    Step(
+        "ShopManager.RegisterCdTime",
+        [&] {
+            shop.RegisterCdTime({
+                {Products::金币广告激励, Setting(Id::激励广告CD)},
+                {Products::宝箱加速, 0},
+                {Products::普通英雄抽奖, Setting(Id::商店普通抽取广告冷却时间)},
+                {Products::高级英雄抽奖, Setting(Id::商店高级抽取广告冷却时间)},
+                {Products::普通士兵抽奖, Setting(Id::商店普通抽取广告冷却时间)},
+                {Products::高级士兵抽奖, Setting(Id::商店高级抽取广告冷却时间)},
+            });
+        },
+        failure);
+    Step(
+        "ShopManager.RegisterCdDecreaseTime",
+        [&] {
+            shop.RegisterCdDecreaseTime({
+                {Products::高级英雄抽奖, Setting(Id::商店高级抽取广告单次加速时间)},
+                {Products::高级士兵抽奖, Setting(Id::商店高级抽取广告单次加速时间)},
+            });
+        },
+        failure);
+    Step(
+        "ShopManager.RegisterLimit",
+        [&] {
+            shop.RegisterLimit({
+                {Products::金币广告激励, Setting(Id::每日激励广告次数)},
+                {Products::普通英雄抽奖, Setting(Id::商店普通抽取每日免费抽取次数)},
+                {Products::普通士兵抽奖, Setting(Id::商店普通抽取每日免费抽取次数)},
+            });
+        },
+        failure);
+
+    Step(
+        "CycleTimerManager.AddCycleTimer",
+        [] {
+            CycleTimerManager& cycles = CycleTimerManager::Instance();
+            const qf::LocalDateTime today = qf::LocalDateTime::Today();
+            const float drawCycle = static_cast<float>(Setting(Id::商店普通抽取次数重置时间));
+            cycles.AddCycleTimer(Products::普通士兵抽奖->title, today, drawCycle);
+            cycles.AddCycleTimer(Products::普通英雄抽奖->title, today, drawCycle);
+            cycles.AddCycleTimer(Products::看广告兑换金币->title, today, drawCycle);
+            cycles.AddCycleTimer(Products::金币广告激励->title, today.AddSeconds(Setting(Id::每日激励广告次数)),
+                                 static_cast<float>(Setting(Id::激励广告重置时间)));
+        },
+        failure);
+
+    // A buy count is reset once per elapsed period: acknowledging the period right after the reset keeps a later
+    // start in the same period from resetting the count again.
+    Step(
+        "ShopManager.ResetBuyCount",
+        [&] {
+            CycleTimerManager& cycles = CycleTimerManager::Instance();
+            for (const ProductRef& product :
+                 {Products::金币广告激励, Products::普通英雄抽奖, Products::普通士兵抽奖, Products::看广告兑换金币}) {
+                if (cycles.GetCycleSpan(product->title) >= 1) {
+                    shop.ResetBuyCount(product);
+                    cycles.ReSetCycleSpan(product->title);
+                }
+            }
+        },
+        failure);
+}
