@@ -778,15 +778,28 @@ bool AddChild(Rec& seq, uint32_t seqIndex, Tween child, bool with) {
     return true;
 }
 
+// A tween offered to a sequence that refuses it (locked, or itself a sequence) does nothing either: it is killed
+// rather than left to run on its own, since the caller meant it to play only as part of the sequence.
+void Refuse(Tween tween) {
+    Rec* c = Live(tween);
+    if (c && c->parent == 0 && !c->updated) KillRec(*c);
+}
+
 }  // namespace
 
 Tween& Tween::Then(Tween tween) {
-    if (Rec* s = OpenSequence(*this, "Then")) AddChild(*s, index_, tween, false);
+    Rec* s = OpenSequence(*this, "Then");
+    if (!s || !AddChild(*s, index_, tween, false)) {
+        if (Live(*this)) Refuse(tween);
+    }
     return *this;
 }
 
 Tween& Tween::With(Tween tween) {
-    if (Rec* s = OpenSequence(*this, "With")) AddChild(*s, index_, tween, true);
+    Rec* s = OpenSequence(*this, "With");
+    if (!s || !AddChild(*s, index_, tween, true)) {
+        if (Live(*this)) Refuse(tween);
+    }
     return *this;
 }
 
