@@ -9,8 +9,8 @@
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/content/scene.h"
 #include "engine/frame/engine.h"
+#include "engine/frame/modules.h"
 #include "engine/frame/time.h"
 #include "engine/object/object.h"
 
@@ -1004,7 +1004,7 @@ void InstallTweenModule() {
     s.installed = true;
     s.lastTime = Time::timeDouble();
     Engine::AddHook(FrameHook::Tweens, Update);
-    AddResetHook("tweens", ResetTweens);
+    RegisterEngineModule("tweens", ResetTweens, [] { Tweens::KillAll(); });
 }
 
 }  // namespace qf
