@@ -355,6 +355,27 @@ TEST_F(TreeTest, TemplateBlackboardKeepsItsVariablesAndRemapsObjectsInCopies) {
               copy.Find("P1"));
 }
 
+TEST_F(TreeTest, TemplateOwnerLoadsItsTreeAssetAndStartsOnCreation) {
+    struct RootGuard {
+        ~RootGuard() { qf::Resources::SetRoot("assets"); }
+    } guard;
+    qf::Resources::SetRoot(std::string(QF_TEST_FIXTURES) + "/engine_trees");
+    auto asset = qf::Resources::FromText(R"({"type": "Template", "root": {"name": "Soldier", "components": [
+        {"type": "Blackboard", "fields": {"variables": [{"name": "state", "kind": "text", "text": "Standby"}]}},
+        {"type": "TreeOwner", "fields": {"tree": {"$asset": "AI/Soldier"}}}]}})",
+                                         "Templates/Soldier");
+    auto& unit = qf::Instantiate(*std::dynamic_pointer_cast<const qf::Template>(asset));
+    auto* owner = unit.Get<qf::TreeOwner>();
+    auto* board = unit.Get<qf::Blackboard>();
+    EXPECT_TRUE(owner->isRunning());
+    EXPECT_EQ(owner->treeName(), "Soldier");
+    owner->Tick();
+    EXPECT_EQ(board->Get<std::string>("mode"), "waiting");
+    board->Set("state", "Walk");
+    owner->Tick();
+    EXPECT_EQ(board->Get<std::string>("mode"), "moving");
+}
+
 // ---------------------------------------------------------------- load errors
 
 TEST_F(TreeTest, LoadErrorsNameThePathAndTheNode) {
