@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ struct Check {
     std::string name;
     std::function<void(const DataSet&, Report&)> run;
 };
+// gtest prints a parameter with this instead of its raw bytes.
+inline void PrintTo(const Check& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<Check>& AllChecks();
 void RunAllChecks(const DataSet& data, Report& report);
