@@ -62,6 +62,10 @@ struct DataSet {
 // The 26 table names in load order.
 const std::vector<std::string>& TableNames();
 
+// The checker's own schema of a table, in its order: each field's name and kind ("int", "float", "text" or
+// "bool"). Empty for a name that is not a table.
+std::vector<std::pair<std::string, std::string>> TableSchema(const std::string& table);
+
 // Parses JSON text strictly: a leading UTF-8 byte-order mark is skipped, anything else that is not one
 // valid JSON document fails, and so does a member name repeated within one object (at any depth).
 // On failure `error` tells what and where.
