@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ public:
     bool Check() override { return true; }
 };
 
+class Throwing : public qf::TreeCondition<> {
+public:
+    bool Check() override { throw std::runtime_error("sensor broke"); }
+};
+
 // Keeps what its parameters read.
 class Probe : public qf::TreeAction<> {
 public:
@@ -104,6 +110,7 @@ protected:
         qf::TreeTasks::Register<HitMarker>("HitMarker");
         qf::TreeTasks::Register<HasMarker>("HasMarker");
         qf::TreeTasks::Register<Probe>("Probe");
+        qf::TreeTasks::Register<Throwing>("Throwing");
         qf::Components::Register<Marker>("Marker");
         qf::Components::Register<StandbyState>("StandbyState");
         g_trace.clear();
@@ -268,6 +275,15 @@ TEST_F(TreeTest, PooledUnitStopsOnDisableAndRunsTheSameTreeAgainOnEnable) {
     b.owner->Tick();
     EXPECT_EQ(static_cast<Counting*>(a.owner->tasks().at(0))->runs, 2);
     EXPECT_EQ(static_cast<Counting*>(b.owner->tasks().at(0))->runs, 1);
+}
+
+TEST_F(TreeTest, TaskExceptionIsLoggedAndCountsAsFailure) {
+    auto u = MakeUnit(Tree(R"({"node": "Selector", "children": [{"node": "Condition", "task": "Throwing"}, )" +
+                           Leaf("fallback") + "]}"));
+    u.owner->Tick();
+    EXPECT_EQ(g_trace, Strings{"fallback"});
+    EXPECT_EQ(u.owner->lastStatus(), TaskStatus::Success);
+    EXPECT_TRUE(log->ContainsPart("sensor broke"));
 }
 
 // ---------------------------------------------------------------- parameters, agents, blackboard
