@@ -318,6 +318,16 @@ void RoutinesClear() {
     }
 }
 
+std::unordered_map<const Component*, ScheduledCounts> ScheduledPerHost() {
+    std::unordered_map<const Component*, ScheduledCounts> out;
+    auto& sched = Sched();
+    for (auto& s : sched.list)
+        if (!s->finished) ++out[s->host].routines;
+    for (auto& c : sched.calls)
+        if (!c.done) ++out[c.host].calls;
+    return out;
+}
+
 }  // namespace detail
 
 using detail::Sched;

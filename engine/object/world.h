@@ -85,6 +85,10 @@ public:
         --c.running_;
     }
 
+    // The per-frame call order: execution order, then creation.
+    static bool ByExecutionOrder(const Component* a, const Component* b) {
+        return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
+    }
     static bool Eligible(const Component& c) {
         return !c.destroyed() && c.created_ && c.enabled_ && !c.destroyRequested_ && c.object_->activeInTree_ &&
                !c.object_->destroyRequested_;
@@ -106,6 +110,8 @@ public:
     // scene's active components in execution order.
     void BuildScene(const std::function<void()>& builder);
     void ResetAll();
+    // Checks the world's bookkeeping against itself and the routine scheduler; empty when it holds, else what broke.
+    std::string Validate() const;
 };
 
 template <class Fn>
