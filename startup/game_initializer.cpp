@@ -6,18 +6,18 @@
 
 #include "ads/ad_manager.h"
 #include "battlefield/combat_data_manager.h"
-#include "core/media/audio_manager.h"
 #include "core/config/config_data.h"
+#include "core/config/game_quillfray_config.h"
+#include "core/config/item_mapper.h"
+#include "core/config/quillfray_config.h"
 #include "core/framework/cycle_timer_manager.h"
 #include "core/framework/debug_manager.h"
-#include "core/media/effect_manager.h"
-#include "core/config/game_quillfray_config.h"
 #include "core/framework/initialize.h"
-#include "core/config/item_mapper.h"
-#include "core/player/prefs_data_manager.h"
-#include "core/config/quillfray_config.h"
-#include "core/media/sprite_atlas_manager.h"
 #include "core/framework/timer_manager.h"
+#include "core/media/audio_manager.h"
+#include "core/media/effect_manager.h"
+#include "core/media/sprite_atlas_manager.h"
+#include "core/player/prefs_data_manager.h"
 #include "economy/bonus_adjust.h"
 #include "economy/main_box_manager.h"
 #include "economy/offline_manager.h"
@@ -41,8 +41,8 @@ auto Step(std::string_view name, F&& body, std::string& failure) -> decltype(bod
     if (Observer()) Observer()(name);
     try {
         return body();
-    } catch (const std::exception& e) {
-        failure = "start-up failed at " + std::string(name) + ": " + qf::ExceptionText(e);
+    } catch (...) {
+        failure = "start-up failed at " + std::string(name) + ": " + qf::CurrentExceptionText();
         qf::Log::Error(failure);
         throw;
     }

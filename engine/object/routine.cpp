@@ -80,10 +80,8 @@ void Finish(RoutineState& s) {
 void LogRoutineError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        LogEscaped(e);
     } catch (...) {
-        LogEscapedUnknown();
+        LogCurrentException();
     }
 }
 
@@ -250,11 +248,8 @@ void RoutinesResumePhase() {
                 bool threw = false;
                 try {
                     ready = s->pred && (*s->pred)();
-                } catch (const std::exception& e) {
-                    LogEscaped(e);
-                    threw = true;
                 } catch (...) {
-                    LogEscapedUnknown();
+                    LogCurrentException();
                     threw = true;
                 }
                 if (threw) {

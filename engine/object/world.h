@@ -114,6 +114,18 @@ public:
     std::string Validate() const;
 };
 
+// Holds creation callbacks back while a tree is built and placed; the caller runs them after (RunCreates).
+class SuppressCreates {
+public:
+    explicit SuppressCreates(World& w) : w_(w) { ++w_.suppressCreate; }
+    ~SuppressCreates() { --w_.suppressCreate; }
+    SuppressCreates(const SuppressCreates&) = delete;
+    SuppressCreates& operator=(const SuppressCreates&) = delete;
+
+private:
+    World& w_;
+};
+
 template <class Fn>
 void World::ForStarted(Fn&& fn) {
     // The started list only changes at start points and compaction, never during a phase.
