@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/log.h"
 #include "engine/platform/audio.h"
+#include "engine/base/log.h"
 
 namespace qf {
 

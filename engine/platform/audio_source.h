@@ -1,8 +1,8 @@
 #pragma once
 // A component that plays one clip at a time on its own voice: the music source of a scene object.
-#include "engine/frame/time.h"
-#include "engine/object/component.h"
 #include "engine/platform/audio.h"
+#include "engine/object/component.h"
+#include "engine/frame/time.h"
 
 namespace qf {
 
