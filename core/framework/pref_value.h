@@ -112,7 +112,7 @@ public:
 private:
     static typename PrefValue<T>::Getter MakeGetter(Deserializer deserializer) {
         return [deserializer = std::move(deserializer)](const std::string& key, const T& defaultValue) -> T {
-            std::string text = qf::Store::Current().GetString(key, std::string()).value_or(std::string());
+            std::string text = qf::Store::current().GetString(key, std::string()).value_or(std::string());
             try {
                 return deserializer(text);
             } catch (...) {
@@ -133,7 +133,7 @@ private:
                 qf::LogCurrentException();
                 throw;
             }
-            qf::Store::Current().SetString(key, std::move(text));
+            qf::Store::current().SetString(key, std::move(text));
         };
     }
 };
