@@ -3,6 +3,7 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/frame/modules.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_settings.h"
@@ -22,8 +23,7 @@ void InstallPhysics() {
     Components::Register<ConeJoint>("ConeJoint");
     Resources::RegisterSettings<PhysicsSettings>("PhysicsSettings");
     Engine::AddHook(FrameHook::Physics, [] { detail::PhysicsWorld::Get().Step(); });
-    AddResetHook("physics", [] { detail::PhysicsWorld::Reset(); });
-    Engine::AddHook(FrameHook::Shutdown, [] { detail::PhysicsWorld::Teardown(); });
+    RegisterEngineModule("physics", [] { detail::PhysicsWorld::Reset(); }, [] { detail::PhysicsWorld::Teardown(); });
 }
 
 }  // namespace
