@@ -4,6 +4,10 @@
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
 #include "engine/frame/modules.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_data.h"
+#include "engine/navigation/nav_obstacle.h"
+#include "engine/navigation/nav_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_settings.h"
@@ -13,6 +17,16 @@
 namespace qf {
 
 namespace {
+
+void InstallNavigation() {
+    Components::Register<NavAgent>("NavAgent");
+    Components::Register<NavObstacle>("NavObstacle");
+    Resources::RegisterSettings<NavMeshData>("NavMeshData");
+    Engine::AddHook(FrameHook::Physics, [] {
+        if (auto* w = detail::NavWorld::IfBuilt()) w->Step();
+    });
+    RegisterEngineModule("navigation", [] { detail::NavWorld::Reset(); }, [] { detail::NavWorld::Reset(); });
+}
 
 void InstallPhysics() {
     Components::Register<BoxCollider>("BoxCollider");
@@ -33,6 +47,7 @@ void InstallWorldModules() {
     if (installed) return;
     installed = true;
     // Within a fixed step: navigation, then physics, then sensors.
+    InstallNavigation();
     InstallPhysics();
 }
 
