@@ -22,9 +22,12 @@ void InstallNavigation() {
     Components::Register<NavAgent>("NavAgent");
     Components::Register<NavObstacle>("NavObstacle");
     Resources::RegisterSettings<NavMeshData>("NavMeshData");
-    Engine::AddHook(FrameHook::Physics, [] {
-        if (auto* w = detail::NavWorld::IfBuilt()) w->Step();
-    });
+    Engine::AddHook(
+        FrameHook::Physics,
+        [] {
+            if (auto* w = detail::NavWorld::IfBuilt()) w->Step();
+        },
+        -100);
     RegisterEngineModule("navigation", [] { detail::NavWorld::Reset(); }, [] { detail::NavWorld::Reset(); });
 }
 
@@ -36,7 +39,7 @@ void InstallPhysics() {
     Components::Register<RigidBody>("RigidBody");
     Components::Register<ConeJoint>("ConeJoint");
     Resources::RegisterSettings<PhysicsSettings>("PhysicsSettings");
-    Engine::AddHook(FrameHook::Physics, [] { detail::PhysicsWorld::Get().Step(); });
+    Engine::AddHook(FrameHook::Physics, [] { detail::PhysicsWorld::Get().Step(); }, 0);
     RegisterEngineModule("physics", [] { detail::PhysicsWorld::Reset(); }, [] { detail::PhysicsWorld::Teardown(); });
 }
 
@@ -46,9 +49,9 @@ void InstallWorldModules() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    // Within a fixed step: navigation, then physics, then sensors.
-    InstallNavigation();
+    // Within a fixed step hooks run by order: navigation -100, physics 0, sensors +100.
     InstallPhysics();
+    InstallNavigation();
 }
 
 }  // namespace qf
