@@ -60,7 +60,9 @@ int Object::layer() const {
 void Object::SetLayer(int layer) {
     CheckLive();
     CheckLayer(layer);
+    if (layer_ == layer) return;
     layer_ = layer;
+    Touch();
 }
 
 bool Object::activeOwn() const {
