@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "engine/content/scene.h"
+#include "engine/content/template.h"
 #include "engine/frame/engine.h"
 #include "engine/internal.h"
 
@@ -465,6 +466,7 @@ void AnimationPhase() {
 void InstallAnimation() {
     auto& s = Anim();
     AddResetHook("animation", [] { Anim().animators.clear(); });
+    Components::Register<Animator>("Animator");
     if (s.hookInstalled) return;
     s.hookInstalled = true;
     Engine::AddHook(FrameHook::Animation, [] { detail::AnimationPhase(); });
