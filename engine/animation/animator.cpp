@@ -8,6 +8,7 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/frame/modules.h"
 #include "engine/internal.h"
 
 namespace qf {
@@ -465,7 +466,7 @@ void AnimationPhase() {
 
 void InstallAnimation() {
     auto& s = Anim();
-    AddResetHook("animation", [] { Anim().animators.clear(); });
+    RegisterEngineModule("animation", [] { Anim().animators.clear(); });
     Components::Register<Animator>("Animator");
     if (s.hookInstalled) return;
     s.hookInstalled = true;

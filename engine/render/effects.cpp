@@ -6,6 +6,7 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/frame/modules.h"
 #include "engine/internal.h"
 #include "engine/render/drawers.h"
 #include "engine/render/particles.h"
@@ -79,7 +80,7 @@ void EffectsPhase() {
 
 void InstallRenderData() {
     auto& fx = Fx();
-    AddResetHook("render-data", [] {
+    RegisterEngineModule("render-data", [] {
         Fx().emitters.clear();
         Fx().trails.clear();
         detail::TexturesReset();
