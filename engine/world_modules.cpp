@@ -8,6 +8,9 @@
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/pool/pools.h"
+#include "engine/render/camera.h"
+#include "engine/render/drag_camera.h"
 
 namespace qf {
 
@@ -26,6 +29,12 @@ void InstallPhysics() {
     Engine::AddHook(FrameHook::Shutdown, [] { detail::PhysicsWorld::Teardown(); });
 }
 
+void InstallCameraAndPools() {
+    Components::Register<Camera>("Camera");
+    Components::Register<DragCamera>("DragCamera");
+    InstallPoolModule();
+}
+
 }  // namespace
 
 void InstallWorldModules() {
@@ -34,6 +43,7 @@ void InstallWorldModules() {
     installed = true;
     // Within a fixed step: navigation, then physics, then sensors.
     InstallPhysics();
+    InstallCameraAndPools();
 }
 
 }  // namespace qf

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/base/log.h"
-#include "engine/content/scene.h"
+#include "engine/frame/modules.h"
 #include "engine/frame/time.h"
 #include "engine/pool/playable.h"
 
@@ -278,7 +278,7 @@ Pool* Pools::OwnerOf(const Object& o) {
 }
 
 void InstallPoolModule() {
-    AddResetHook("pools", [] { Registry().holders.clear(); });
+    RegisterEngineModule("pools", [] { Registry().holders.clear(); });
 }
 
 }  // namespace qf
