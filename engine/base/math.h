@@ -269,6 +269,8 @@ struct Matrix4x4 {
     friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
     friend bool operator==(const Matrix4x4& a, const Matrix4x4& b);
     friend bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
+};
+
 // Axis-aligned box given by its centre and half size.
 struct Bounds {
     Vector3 center;
