@@ -403,6 +403,8 @@ bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
         for (int j = 0; j < 4; ++j)
             if (a.m[i][j] != b.m[i][j]) return false;
     return true;
+}
+
 // ---- Bounds ----
 
 void Bounds::Encapsulate(Vector3 p) {
