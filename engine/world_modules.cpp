@@ -3,6 +3,7 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_settings.h"
@@ -11,6 +12,7 @@
 #include "engine/pool/pools.h"
 #include "engine/render/camera.h"
 #include "engine/render/drag_camera.h"
+#include "engine/render/effects.h"
 
 namespace qf {
 
@@ -44,6 +46,9 @@ void InstallWorldModules() {
     // Within a fixed step: navigation, then physics, then sensors.
     InstallPhysics();
     InstallCameraAndPools();
+    // The animation phase: animators first, then particles and trails; image effects in the render phase.
+    InstallAnimation();
+    InstallRenderData();
 }
 
 }  // namespace qf

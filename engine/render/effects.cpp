@@ -9,6 +9,7 @@
 #include "engine/frame/modules.h"
 #include "engine/internal.h"
 #include "engine/render/drawers.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/particles.h"
 
 namespace qf {
@@ -96,6 +97,7 @@ void InstallRenderData() {
     if (fx.installed) return;
     fx.installed = true;
     Engine::AddHook(FrameHook::Animation, [] { detail::EffectsPhase(); });
+    Engine::AddRenderHook([](RenderFrame* frame) { detail::ImageEffectsPhase(frame); });
 }
 
 }  // namespace qf
