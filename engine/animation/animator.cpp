@@ -9,7 +9,8 @@
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
 #include "engine/frame/modules.h"
-#include "engine/internal.h"
+#include "engine/frame/clock.h"
+#include "engine/object/world.h"
 
 namespace qf {
 

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/internal.h"
+#include "engine/frame/clock.h"
+#include "engine/object/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_target.h"
 

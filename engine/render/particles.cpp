@@ -6,7 +6,8 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/internal.h"
+#include "engine/frame/clock.h"
+#include "engine/object/world.h"
 #include "engine/render/effects.h"
 
 namespace qf {
