@@ -468,6 +468,12 @@ void AnimationPhase() {
 void InstallAnimation() {
     auto& s = Anim();
     RegisterEngineModule("animation", [] { Anim().animators.clear(); });
+    Resources::RegisterKind("AnimClip", [](const Json& doc, const std::string& path) -> std::shared_ptr<Asset> {
+        return AnimClip::Read(doc, path);
+    });
+    Resources::RegisterKind("AnimGraph", [](const Json& doc, const std::string& path) -> std::shared_ptr<Asset> {
+        return AnimGraph::Read(doc, path);
+    });
     Components::Register<Animator>("Animator");
     if (s.hookInstalled) return;
     s.hookInstalled = true;

@@ -12,6 +12,7 @@
 #include "engine/render/drawers.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/particles.h"
+#include "engine/render/texture.h"
 
 namespace qf {
 
@@ -87,6 +88,10 @@ void InstallRenderData() {
         Fx().trails.clear();
         detail::TexturesReset();
     });
+    Resources::RegisterKind("Mesh", [](const Json& doc, const std::string& path) -> std::shared_ptr<Asset> {
+        return Mesh::Read(doc, path);
+    });
+    Material::SetTextureLoader([](std::string_view file) { return Texture::Load(file); });
     Components::Register<MeshHolder>("MeshHolder");
     Components::Register<MeshDrawer>("MeshDrawer");
     Components::Register<SkinnedMeshDrawer>("SkinnedMeshDrawer");

@@ -17,25 +17,6 @@
 namespace qf {
 
 namespace {
-// A path of plain names under the assets root, or none (with an error log).
-std::optional<std::filesystem::path> AssetFile(std::string_view rel) {
-    bool ok = !rel.empty() && rel.front() != '/' && rel.find('\\') == std::string_view::npos &&
-              rel.find('\0') == std::string_view::npos;
-    size_t start = 0;
-    while (ok && start <= rel.size()) {
-        size_t slash = rel.find('/', start);
-        std::string_view part = rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") ok = false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    if (!ok) {
-        Log::Error("resource path outside the assets folder: " + std::string(rel));
-        return std::nullopt;
-    }
-    return std::filesystem::path(Resources::Root()) / std::string(rel);
-}
-
 std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& Cache() {
     static auto* c = new std::map<std::string, std::shared_ptr<const Texture>, std::less<>>();
     return *c;
@@ -110,8 +91,11 @@ std::shared_ptr<Texture> Texture::Resized(int width, int height) const {
 std::shared_ptr<const Texture> Texture::Load(std::string_view file) {
     auto& cache = Cache();
     if (auto it = cache.find(file); it != cache.end()) return it->second;
-    auto resolved = AssetFile(file);
-    if (!resolved) return nullptr;
+    auto resolved = Resources::FilePath(file);
+    if (!resolved) {
+        Log::Error("texture path outside the assets folder: " + std::string(file));
+        return nullptr;
+    }
     std::ifstream in(*resolved, std::ios::binary);
     if (!in) {
         Log::Error("texture not found: " + std::string(file));
