@@ -477,7 +477,7 @@ void InstallAnimation() {
     Components::Register<Animator>("Animator");
     if (s.hookInstalled) return;
     s.hookInstalled = true;
-    Engine::AddHook(FrameHook::Animation, [] { detail::AnimationPhase(); });
+    Engine::AddHook(FrameHook::Animation, [] { detail::AnimationPhase(); }, 0);
 }
 
 }  // namespace qf

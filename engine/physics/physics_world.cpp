@@ -11,7 +11,6 @@
 #include "engine/content/scene.h"
 #include "engine/frame/engine.h"
 #include "engine/frame/time.h"
-#include "engine/frame/clock.h"
 #include "engine/object/world.h"
 #include "engine/object/object.h"
 #include "engine/physics/physics_settings.h"
@@ -95,6 +94,7 @@ void PhysicsWorld::ComputeShape(ColliderRec& r) {
     r.objRot = o.rotation();
     r.layer = o.layer();
     r.parentSeen = o.parent();
+    r.stamp = TransformStamp(o);
     WorldShape& w = r.shape;
     w.kind = s.kind;
     w.rotation = r.objRot;
@@ -189,6 +189,7 @@ void PhysicsWorld::RebuildBody(BodyRec& b) {
     const Object& bo = b.body->object();
     Vector3 bp = bo.position();
     Quaternion br = bo.rotation();
+    b.stamp = TransformStamp(bo);
     Quaternion inv = Quaternion::Inverse(br);
     for (ColliderRec* r : b.colliders) {
         r->child = -1;
@@ -466,6 +467,10 @@ void PhysicsWorld::Sync() {
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = *colliders[i];
         const Object& o = r.collider->object();
+        // Nothing up the chain changed since the last push: no pose, scale, layer or parent to look at.
+        uint64_t stamp = TransformStamp(o);
+        if (stamp == r.stamp) continue;
+        r.stamp = stamp;
         if (o.parent() != r.parentSeen) {
             r.parentSeen = o.parent();
             if (FindBodyFor(*r.collider) != r.body) {
@@ -499,7 +504,13 @@ void PhysicsWorld::Sync() {
         if (r.child >= 0) {
             // A compound part moved relative to its body: rebuild the compound.
             const Object& bo = r.body->body->object();
-            if (&bo != &o) r.body->compoundDirty = true;
+            if (&bo != &o) {
+                Quaternion inv = Quaternion::Inverse(bo.rotation());
+                Vector3 lp = inv * (r.shape.position - bo.position());
+                Quaternion lr = inv * r.shape.rotation;
+                if ((lp - r.bodyLocalPos).sqrMagnitude() > 1e-10f || Quaternion::Angle(lr, r.bodyLocalRot) > 1e-3f)
+                    r.body->compoundDirty = true;
+            }
         } else if (r.item) {
             BtPushCollider(r);
         }
@@ -511,6 +522,9 @@ void PhysicsWorld::Sync() {
             continue;
         }
         const Object& o = b->body->object();
+        uint64_t stamp = TransformStamp(o);
+        if (stamp == b->stamp) continue;
+        b->stamp = stamp;
         Vector3 p = o.position();
         Quaternion q = o.rotation();
         if (SamePose(p, q, b->objPos, b->objRot)) continue;
@@ -603,6 +617,8 @@ void PhysicsWorld::WriteBack() {
         o.SetRotation(q);
         b->objPos = o.position();
         b->objRot = o.rotation();
+        // Its own write is not a move.
+        b->stamp = TransformStamp(o);
         BtRefreshAabb(b->item);
     }
     for (BodyRec* b : order) {

@@ -102,8 +102,10 @@ void InstallRenderData() {
     Components::Register<ParticleEmitter>("ParticleEmitter");
     if (fx.installed) return;
     fx.installed = true;
-    Engine::AddHook(FrameHook::Animation, [] { detail::EffectsPhase(); });
-    Engine::AddRenderHook([](RenderFrame* frame) { detail::ImageEffectsPhase(frame); });
+    // Effects after the animators (order 0), so a clip event's Play emits in the same frame; image effects before
+    // the window's draw (order 0).
+    Engine::AddHook(FrameHook::Animation, [] { detail::EffectsPhase(); }, 100);
+    Engine::AddRenderHook([](RenderFrame* frame) { detail::ImageEffectsPhase(frame); }, -100);
 }
 
 }  // namespace qf
