@@ -68,7 +68,7 @@ BENCHMARK(FrameWithoutTweens)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond
     ->ReportAggregatesOnly(true);
 
 // 15 nodes: a dead check, then a switch on "state" over four cases of a condition and an action each.
-const char* kTree = R"({"type": "BehaviourTree", "fields": {"root":
+const char* kTree = R"({"type": "BehaviourTree", "root":
   {"node": "Selector", "children": [
     {"node": "Sequence", "children": [
       {"node": "Condition", "task": "CompareText", "params": {"var": "state", "value": "Dead"}},
@@ -81,7 +81,7 @@ const char* kTree = R"({"type": "BehaviourTree", "fields": {"root":
       "Attack": {"node": "Sequence", "children": [
         {"node": "Condition", "task": "CompareText", "params": {"var": "mode", "value": "walk"}, "not": true},
         {"node": "Action", "task": "SetText", "params": {"var": "mode", "value": "attack"}}]}},
-     "default": {"node": "Succeed"}}]}}})";
+     "default": {"node": "Succeed"}}]}})";
 
 void TreeTicksOf300Owners(benchmark::State& state) {
     qf::ResetWorld();

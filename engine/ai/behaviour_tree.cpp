@@ -259,12 +259,12 @@ TreeNodeDef ReadNode(const Json& j, const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<BehaviourTree> BehaviourTree::Parse(const Json& members, const std::string& path) {
-    if (!members.is_object()) Bad(path, "expected an object");
-    CheckMembers(members, {"root"}, path);
-    if (!members.contains("root")) Bad(path, "expected a \"root\" node");
+std::shared_ptr<BehaviourTree> BehaviourTree::Parse(const Json& doc, const std::string& path) {
+    if (!doc.is_object()) Bad(path, "expected an object");
+    CheckMembers(doc, {"type", "root"}, path);
+    if (!doc.contains("root")) Bad(path, "expected a \"root\" node");
     auto tree = std::make_shared<BehaviourTree>();
-    tree->root_ = ReadNode(members["root"], path + ".root");
+    tree->root_ = ReadNode(doc["root"], path + ".root");
     return tree;
 }
 
@@ -277,9 +277,8 @@ void InstallBehaviourTreeModule() {
     TreeTasks::Register<IsSet>("IsSet");
     Components::Register<Blackboard>("Blackboard");
     Components::Register<TreeOwner>("TreeOwner");
-    // The tree document's members sit under "fields" until top-level asset kinds can be registered.
-    Resources::RegisterSettingsFactory("BehaviourTree", [](const Json& fields, const std::string& path) {
-        return std::shared_ptr<Settings>(BehaviourTree::Parse(fields, path));
+    Resources::RegisterKind("BehaviourTree", [](const Json& doc, const std::string& path) {
+        return std::shared_ptr<Asset>(BehaviourTree::Parse(doc, path));
     });
 }
 

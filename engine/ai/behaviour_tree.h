@@ -1,14 +1,14 @@
 #pragma once
 // Behaviour trees: assets of nodes whose leaves are registered condition and action tasks.
 //
-//   {"type": "BehaviourTree", "fields": {"root": {"node": "Selector", "children": [
+//   {"type": "BehaviourTree", "root": {"node": "Selector", "children": [
 //       {"node": "Sequence", "children": [
 //           {"node": "Condition", "task": "SelfIsDead"},
 //           {"node": "Action", "task": "SetCharacterState",
 //            "params": {"character": {"agent": "Character"}, "state": "DeadState"}}]},
 //       {"node": "SwitchText", "var": "state",
 //        "cases": {"Standby": {"node": "Action", "task": "SetText", "params": {"var": "mode", "value": "idle"}}},
-//        "default": {"node": "Succeed"}}]}}}
+//        "default": {"node": "Succeed"}}]}}
 //
 // Nodes: Sequence and Selector (children in order, resuming a Running child), Not, Succeed (one child or none),
 // Condition (task, params, optional "not": true), Action (task, params), SwitchText (a text variable picks a case;
@@ -225,12 +225,12 @@ struct TreeNodeDef {
     Json params;
 };
 
-class BehaviourTree : public Settings {
+class BehaviourTree : public Asset {
 public:
     const TreeNodeDef& root() const { return root_; }
 
-    // Reads a tree from its document's members ({"root": NODE}); JsonError naming `path` and the node.
-    static std::shared_ptr<BehaviourTree> Parse(const Json& members, const std::string& path);
+    // Reads a tree from its document ({"type": "BehaviourTree", "root": NODE}); JsonError naming `path` and the node.
+    static std::shared_ptr<BehaviourTree> Parse(const Json& doc, const std::string& path);
 
 private:
     TreeNodeDef root_;

@@ -117,7 +117,7 @@ protected:
     }
 
     static std::shared_ptr<const qf::BehaviourTree> Tree(const std::string& root, const std::string& path = "AI/Test") {
-        auto asset = qf::Resources::FromText(R"({"type": "BehaviourTree", "fields": {"root": )" + root + "}}", path);
+        auto asset = qf::Resources::FromText(R"({"type": "BehaviourTree", "root": )" + root + "}", path);
         return std::dynamic_pointer_cast<const qf::BehaviourTree>(asset);
     }
     static std::string Leaf(const std::string& id) {
