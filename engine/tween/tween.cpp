@@ -1,5 +1,7 @@
 #include "engine/tween/tween.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -153,7 +155,7 @@ void Invoke(const std::function<void()>& fn) {
 
 double CheckedSeconds(float seconds, const char* what) {
     if (!std::isfinite(seconds) || seconds < 0.0f) {
-        Log::Warning(std::string("tween ") + what + " " + std::to_string(seconds) + " counts as 0");
+        Log::Warning(fmt::format("tween {} {} counts as 0", what, seconds));
         return 0;
     }
     return seconds;

@@ -469,8 +469,8 @@ TEST_F(TweenTest, BadDurationsCountAsZeroWithAWarning) {
     Frames(1);
     EXPECT_EQ(obj.position().x, 4.0f);
     EXPECT_EQ(done, 1);
-    EXPECT_TRUE(log->ContainsPart("duration nan counts as 0") || log->ContainsPart("duration -nan counts as 0"));
-    EXPECT_TRUE(log->ContainsPart("delay -1.000000 counts as 0"));
+    EXPECT_TRUE(log->Contains(qf::LogLevel::Warning, "tween duration nan counts as 0"));
+    EXPECT_TRUE(log->Contains(qf::LogLevel::Warning, "tween delay -1 counts as 0"));
 }
 
 // ---------------------------------------------------------------- shapes
