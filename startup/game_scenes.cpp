@@ -3,10 +3,10 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "startup/game_initialize_component.h"
-#include "startup/game_load.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
+#include "startup/game_initialize_component.h"
+#include "startup/game_load.h"
 
 void RegisterGameScenes() {
     qf::Components::Register<qf::SceneLoader>("SceneLoader");
