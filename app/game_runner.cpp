@@ -74,7 +74,7 @@ int RunGame(const Options& options, const GameHooks& hooks) {
     PersistentFolder::SetRoot(options.saveDir);
     std::shared_ptr<SqliteKeyValueStore> store;
     try {
-        store = std::make_shared<SqliteKeyValueStore>((fs::path(options.saveDir) / "save.db").string());
+        store = SqliteKeyValueStore::OpenSave((fs::path(options.saveDir) / "save.db").string());
     } catch (const std::exception& e) {
         return Fail(std::string("cannot open the save: ") + e.what());
     }
