@@ -9,10 +9,10 @@
 #include "engine/content/template.h"
 
 void RegisterGameScenes() {
-    qf::Components::Register<qf::SceneLoader>("SceneLoader");
-    qf::Components::Register<GameLoad>("GameLoad");
-    qf::Components::Register<AdManager>("AdManager");
-    qf::Components::Register<GameInitializeComponent>("GameInitializeComponent");
+    qf::Components::Register<qf::SceneLoader>();
+    qf::Components::Register<GameLoad>();
+    qf::Components::Register<AdManager>();
+    qf::Components::Register<GameInitializeComponent>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");
 }

@@ -54,7 +54,7 @@ std::string VolumeText(float v) {
 std::string ClipFilePath(const AudioClip& clip) {
     const std::string& file = clip.file();
     if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) return std::string();
-    return Resources::Root() + "/" + file;
+    return Resources::root() + "/" + file;
 }
 
 WavInfo WavInfo::Read(const std::string& path) {
