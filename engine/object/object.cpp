@@ -56,7 +56,9 @@ int Object::layer() const {
 void Object::SetLayer(int layer) {
     CheckAlive();
     CheckLayer(layer);
+    if (layer_ == layer) return;
     layer_ = layer;
+    Touch();
 }
 
 bool Object::activeOwn() const {
