@@ -6,7 +6,7 @@
 #include "engine/object/object.h"
 
 void GameLoad::OnStart() {
-    qf::StartRoutine(*this, Load(), "GameLoad");
+    StartRoutine(Load(), "GameLoad");
 }
 
 qf::Routine GameLoad::Load() {

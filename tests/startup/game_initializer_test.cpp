@@ -105,7 +105,7 @@ TEST_F(GameInitializerTest, InitialisesTheTwelveSingletonsInOrderAndLogsOnlyThei
     if (qf::App::isDebugBuild()) expected.push_back("debug模式已开启");
     expected.push_back("音效加载成功");
     std::vector<std::string> infos;
-    for (const auto& line : log_->Lines())
+    for (const auto& line : log_->lines())
         if (line.level == qf::LogLevel::Info) infos.push_back(line.text);
     std::vector<std::string> seen;
     for (const auto& text : infos)

@@ -63,7 +63,7 @@ TEST_F(GameScenesTest, LoadingSceneMovesToTheMainSceneAfterThreeSecondsAndStarts
     if (qf::App::isDebugBuild()) wanted.push_back("debug模式已开启");
     wanted.push_back("scene loaded: DemoMain");
     std::vector<std::string> seen;
-    for (const auto& text : log_->Texts())
+    for (const auto& text : log_->texts())
         for (const auto& w : wanted)
             if (text == w) seen.push_back(text);
     EXPECT_EQ(seen, wanted);
