@@ -395,7 +395,7 @@ TEST(SaveSalvage, ADamagedSaveStartsWithEveryReadableRow) {
         const std::string rows = RawQueryText(path, "SELECT count(*) FROM kv");
         EXPECT_EQ(rows, std::to_string(kept)) << "nothing but readable rows";
         ASSERT_EQ(log->CountLevel(qf::LogLevel::Error), 1u);
-        const std::string line = log->Lines().back().text;
+        const std::string line = log->lines().back().text;
         EXPECT_NE(line.find("'" + path + "'"), std::string::npos) << line;
         EXPECT_NE(line.find("'" + path + ".corrupt'"), std::string::npos) << line;
         EXPECT_NE(line.find("the " + rows + " rows"), std::string::npos) << line;
