@@ -5,10 +5,15 @@
 #include "ads/ad_manager.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/world_modules.h"
 #include "startup/game_initialize_component.h"
 #include "startup/game_load.h"
 
 void RegisterGameScenes() {
+    qf::InstallWorldModules();
+    // Layer names and the collision matrix before any template names a layer.
+    qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
     qf::Components::Register<qf::SceneLoader>("SceneLoader");
     qf::Components::Register<GameLoad>("GameLoad");
     qf::Components::Register<AdManager>("AdManager");
