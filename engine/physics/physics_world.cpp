@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -574,6 +575,11 @@ void PhysicsWorld::Step() {
     }
     BtStepSimulation(dt);
     ++steps;
+    if (steps % 500 == 0) {
+        // Forget the receiver lists of objects that are gone.
+        for (auto it = receivers.begin(); it != receivers.end();)
+            it = it->second.object.alive() ? std::next(it) : receivers.erase(it);
+    }
     CheckFinite();
     WriteBack();
     std::vector<PairRec> current;
@@ -641,17 +647,53 @@ bool Receives(const Collider& c) {
     return !o.destroyed() && o.activeInTree() && !o.pendingDestroy();
 }
 
+template <class Iface>
+constexpr int SlotOf() {
+    if constexpr (std::is_same_v<Iface, IContactBegin>) return 0;
+    if constexpr (std::is_same_v<Iface, IContactStay>) return 1;
+    if constexpr (std::is_same_v<Iface, IContactEnd>) return 2;
+    if constexpr (std::is_same_v<Iface, ITriggerBegin>) return 3;
+    if constexpr (std::is_same_v<Iface, ITriggerStay>) return 4;
+    return 5;
+}
+
+template <class Iface>
+void AddReceivers(Object& t, std::vector<Ref<Component>>& out) {
+    for (Iface* i : t.GetAll<Iface>()) out.emplace_back(dynamic_cast<Component*>(i));
+}
+
+// The object's receivers of one kind, rebuilt only when its component list changed.
+template <class Iface>
+std::vector<Ref<Component>> ReceiversOf(Object& t) {
+    auto& cache = PhysicsWorld::Get().receivers;
+    uint64_t key = (uint64_t(t.handleIndex()) << 32) | t.handleGeneration();
+    auto& e = cache[key];
+    uint64_t stamp = ComponentStamp(t);
+    if (!e.object.alive() || e.stamp != stamp) {
+        e.object = Ref<Object>(&t);
+        e.stamp = stamp;
+        for (auto& l : e.lists) l.clear();
+        AddReceivers<IContactBegin>(t, e.lists[0]);
+        AddReceivers<IContactStay>(t, e.lists[1]);
+        AddReceivers<IContactEnd>(t, e.lists[2]);
+        AddReceivers<ITriggerBegin>(t, e.lists[3]);
+        AddReceivers<ITriggerStay>(t, e.lists[4]);
+        AddReceivers<ITriggerEnd>(t, e.lists[5]);
+    }
+    return e.lists[SlotOf<Iface>()];
+}
+
 template <class Iface, class Fn>
 void DeliverTo(Collider& c, Fn&& fn) {
     Object& o = c.object();
-    std::vector<Object*> targets{&o};
+    Object* targets[2] = {&o, nullptr};
     if (ColliderRec* r = RecOf(c); r && r->body && &r->body->body->object() != &o)
-        targets.push_back(&r->body->body->object());
+        targets[1] = &r->body->body->object();
     auto& world = World::Get();
     for (Object* t : targets) {
+        if (!t) continue;
         Ref<Object> keep(t);
-        std::vector<Ref<Component>> receivers;
-        for (Iface* i : t->GetAll<Iface>()) receivers.emplace_back(dynamic_cast<Component*>(i));
+        std::vector<Ref<Component>> receivers = ReceiversOf<Iface>(*t);
         for (auto& ref : receivers) {
             Component* comp = ref.tryGet();
             if (!comp || comp->pendingDestroy() || !keep.alive()) continue;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -161,6 +162,14 @@ public:
     // Whether two colliders' overlap is reported, and as which kind.
     enum class PairKind { None, Contact, Trigger };
     PairKind KindOf(const ColliderRec& a, const ColliderRec& b) const;
+
+    // Contact receivers per object (by handle), rebuilt when the object's component list changes.
+    struct ReceiverLists {
+        Ref<Object> object;
+        uint64_t stamp = 0;
+        std::vector<Ref<Component>> lists[6];
+    };
+    std::unordered_map<uint64_t, ReceiverLists> receivers;
 
     std::vector<ColliderRec*> colliders;  // registered, creation order
     std::vector<BodyRec*> bodies;
