@@ -3,6 +3,7 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/animation/animator.h"
 #include "engine/frame/modules.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_data.h"
@@ -13,6 +14,10 @@
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/pool/pools.h"
+#include "engine/render/camera.h"
+#include "engine/render/drag_camera.h"
+#include "engine/render/effects.h"
 
 namespace qf {
 
@@ -43,6 +48,12 @@ void InstallPhysics() {
     RegisterEngineModule("physics", [] { detail::PhysicsWorld::Reset(); }, [] { detail::PhysicsWorld::Teardown(); });
 }
 
+void InstallCameraAndPools() {
+    Components::Register<Camera>("Camera");
+    Components::Register<DragCamera>("DragCamera");
+    InstallPoolModule();
+}
+
 }  // namespace
 
 void InstallWorldModules() {
@@ -52,6 +63,10 @@ void InstallWorldModules() {
     // Within a fixed step hooks run by order: navigation -100, physics 0, sensors +100.
     InstallPhysics();
     InstallNavigation();
+    InstallCameraAndPools();
+    // The animation phase: animators first, then particles and trails; image effects in the render phase.
+    InstallAnimation();
+    InstallRenderData();
 }
 
 }  // namespace qf
