@@ -254,14 +254,17 @@ void PhysicsWorld::AddBody(RigidBody& b) {
         Attach(*r);
     }
     if (rec->kind == BodyKind::Dynamic) RebuildBody(*rec);
-    for (JointRec* j : joints) BtUpdateJoint(*j);
+    for (JointRec* j : joints)
+        if (&j->joint->object() == &o || j->joint->connectedBody.tryGet() == &b) BtUpdateJoint(*j);
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& b) {
     BodyRec* rec = b.rec_.p;
     if (!rec) return;
-    for (JointRec* j : joints) {
-        if (j->a == rec || j->b == rec) BtDestroyJoint(*j);
+    std::vector<JointRec*> linked = rec->joints;
+    for (JointRec* j : linked) {
+        BtDestroyJoint(*j);
+        LinkJoint(*j, j->a == rec ? nullptr : j->a, j->b == rec ? nullptr : j->b);
     }
     b.rec_.p = nullptr;
     std::vector<ColliderRec*> moved = rec->colliders;
@@ -269,10 +272,6 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     BtDestroy(rec->item);
     EraseValue(bodies, rec);
     for (ColliderRec* r : moved) Attach(*r);
-    for (JointRec* j : joints) {
-        if (j->a == rec) j->a = nullptr;
-        if (j->b == rec) j->b = nullptr;
-    }
     delete rec;
 }
 
@@ -298,7 +297,8 @@ void PhysicsWorld::BodyChanged(RigidBody& b) {
             if (!(kind == BodyKind::Dynamic && !r->trigger) && r->simulated() && r->shape.kind != ShapeKind::Mesh)
                 BtBuildCollider(*r);
         if (kind == BodyKind::Dynamic) RebuildBody(*rec);
-        for (JointRec* j : joints) BtUpdateJoint(*j);
+        std::vector<JointRec*> linked = rec->joints;
+        for (JointRec* j : linked) BtUpdateJoint(*j);
         return;
     }
     if (kind == BodyKind::Dynamic) RebuildBody(*rec);
@@ -313,10 +313,21 @@ void PhysicsWorld::AddJoint(ConeJoint& j) {
     BtUpdateJoint(*rec);
 }
 
+void PhysicsWorld::LinkJoint(JointRec& j, BodyRec* a, BodyRec* b) {
+    if (j.a == a && j.b == b) return;
+    if (j.a) EraseValue(j.a->joints, &j);
+    if (j.b && j.b != j.a) EraseValue(j.b->joints, &j);
+    j.a = a;
+    j.b = b;
+    if (a) a->joints.push_back(&j);
+    if (b && b != a) b->joints.push_back(&j);
+}
+
 void PhysicsWorld::RemoveJoint(ConeJoint& j) {
     JointRec* rec = j.rec_.p;
     if (!rec) return;
     BtDestroyJoint(*rec);
+    LinkJoint(*rec, nullptr, nullptr);
     EraseValue(joints, rec);
     j.rec_.p = nullptr;
     delete rec;
@@ -383,9 +394,9 @@ PhysicsWorld::PairKind PhysicsWorld::KindOf(const ColliderRec& a, const Collider
     if (!LayersCollide(la, lb)) return PairKind::None;
     for (const ColliderRec* x : a.ignored)
         if (x == &b) return PairKind::None;
-    for (const JointRec* j : joints)
-        if (a.body && b.body && ((j->a == a.body && j->b == b.body) || (j->a == b.body && j->b == a.body)))
-            return PairKind::None;
+    if (a.body && b.body)
+        for (const JointRec* j : a.body->joints)
+            if ((j->a == a.body && j->b == b.body) || (j->a == b.body && j->b == a.body)) return PairKind::None;
     BodyKind ka = a.body ? a.body->kind : BodyKind::Static;
     BodyKind kb = b.body ? b.body->kind : BodyKind::Static;
     if (a.trigger || b.trigger)

@@ -34,6 +34,7 @@ struct WorldShape {
 };
 
 struct BodyRec;
+struct JointRec;
 
 struct ColliderRec {
     Collider* collider = nullptr;
@@ -76,6 +77,7 @@ struct BodyRec {
     bool nanLogged = false;
     bool compoundDirty = false;
     int layerSeen = 0;            // the object's layer as of the last sync
+    std::vector<JointRec*> joints;  // joints with this body on either side
     int depth = 0;
 };
 
@@ -193,6 +195,7 @@ private:
     void BtReadBody(BodyRec& b, Vector3& pos, Quaternion& rot, Vector3& vel, Vector3& ang) const;
     void BtSetBodyState(BodyRec& b, Vector3 pos, Quaternion rot, Vector3 vel, Vector3 ang);
     void BtUpdateJoint(JointRec& j);
+    void LinkJoint(JointRec& j, BodyRec* a, BodyRec* b);
     void BtDestroyJoint(JointRec& j);
     void BtSetGravity();
     void BtCandidatesAabb(Vector3 lo, Vector3 hi, std::vector<ColliderRec*>& out) const;

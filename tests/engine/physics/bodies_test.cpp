@@ -80,7 +80,16 @@ TEST_F(Bodies, JointsHoldBonesTogetherAndJoinedBodiesDoNotCollide) {
     EXPECT_TRUE(ContactLog::Lines().empty());
     // Hanging from the hip, the leg stays at the joint's distance.
     EXPECT_LT(Vector3::Distance(leg.position(), hip.position()), 0.6f);
-    (void)lb;
+    // Kinematic for a while (the ragdoll off), then dynamic again: the joint holds again.
+    lb.SetKinematic(true);
+    Step(5);
+    lb.SetKinematic(false);
+    Step(30);
+    EXPECT_LT(Vector3::Distance(leg.position(), hip.position()), 0.6f);
+    // The hip goes first: the leg falls free, nothing dangles.
+    Destroy(hip);
+    Step(30);
+    EXPECT_LT(leg.position().y, 8.0f);
 }
 
 TEST_F(Bodies, MeshCollidersAreHitAndOverlapped) {
