@@ -31,7 +31,7 @@ bool TinyScale(Vector3 s) {
     return std::fabs(s.x) < kMinScale || std::fabs(s.y) < kMinScale || std::fabs(s.z) < kMinScale;
 }
 
-bool Usable(const Component& c) {
+[[maybe_unused]] bool Usable(const Component& c) {
     return !c.destroyed() && !c.pendingDestroy() && !c.object().pendingDestroy();
 }
 

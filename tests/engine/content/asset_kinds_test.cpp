@@ -87,7 +87,9 @@ TEST_F(AssetKinds, FilePathsFollowTheResourcePathRules) {
     for (const Case& c : cases) {
         auto p = qf::Resources::FilePath(c.rel);
         EXPECT_EQ(p.has_value(), c.ok) << c.rel;
-        if (p) EXPECT_EQ(*p, root_ / c.rel);
+        if (p) {
+            EXPECT_EQ(*p, root_ / c.rel);
+        }
     }
 }
 
