@@ -65,7 +65,7 @@ void ValidateObject(const Json& obj, const std::string& path, std::vector<Templa
     if (obj.contains("active") && !obj["active"].is_boolean()) Bad(path + ".active", "expected boolean");
     if (obj.contains("layer")) {
         const Json& l = obj["layer"];
-        bool ok = (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) ||
+        bool ok = (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < Layers::kCount) ||
                   (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0);
         if (!ok) Bad(path + ".layer", "expected a layer 0..31 or a layer name");
     }
