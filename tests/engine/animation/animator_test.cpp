@@ -57,6 +57,7 @@ TEST_F(Animation, EventCrossings) {
         {"one long looping frame", "Loop", {2.6}, 1, 1, false,
          {"e0", "e50", "e100", "e0", "e50", "e100", "e0", "e50"}},
         {"speed 0", "Loop", {0.5, 0.5}, 1, 0, false, {}},
+        {"time scale 0", "Loop", {0.0, 0.0}, 1, 1, false, {}},
         {"disabled", "Loop", {0.5, 0.5}, 1, 1, true, {}},
         {"rate parameter 2", "Once", {0.25, 0.25}, 2, 1, false, {"e0", "e50", "e100"}},
         {"event on frame boundaries", "Once", std::vector<double>(10, 0.1), 1, 1, false, {"e0", "e50", "e100"}},
