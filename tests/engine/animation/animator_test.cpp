@@ -33,7 +33,7 @@ protected:
     }
     // One frame whose scaled delta is `dt` (the real delta is capped, so long frames use the time scale).
     static void Frame(double dt) {
-        const double real = std::min(dt, 0.25);
+        const double real = dt > 0 ? std::min(dt, 0.25) : 0.1;
         qf::Time::SetTimeScale(static_cast<float>(dt / real));
         qf::Engine::Step(real);
         qf::Time::SetTimeScale(1);
