@@ -88,7 +88,7 @@ Vector3 Random::InsideUnitSphere() {
 }
 
 std::string Random::NewGuidText() {
-    auto source = GuidSource();
+    auto source = guidSource();
     uint8_t bytes[16];
     for (int i = 0; i < 4; ++i) {
         uint32_t v = source->NextUInt32();
@@ -113,7 +113,7 @@ void Random::SetSource(std::shared_ptr<RandomSource> source) {
     SourceSlot() = std::move(source);
 }
 
-std::shared_ptr<RandomSource> Random::Source() {
+std::shared_ptr<RandomSource> Random::source() {
     return CurrentSource();
 }
 
@@ -123,19 +123,19 @@ void Random::SetGuidSource(std::shared_ptr<RandomSource> source) {
     GuidSlot() = std::move(source);
 }
 
-std::shared_ptr<RandomSource> Random::GuidSource() {
+std::shared_ptr<RandomSource> Random::guidSource() {
     std::lock_guard lock(g_mutex);
     return GuidSlot();
 }
 
-ScopedRandomSeed::ScopedRandomSeed(uint32_t seed) : previous_(Random::Source()) {
+ScopedRandomSeed::ScopedRandomSeed(uint32_t seed) : previous_(Random::source()) {
     Random::Seed(seed);
 }
 ScopedRandomSeed::~ScopedRandomSeed() {
     Random::SetSource(previous_);
 }
 
-ScopedRandomSource::ScopedRandomSource(std::shared_ptr<RandomSource> source) : previous_(Random::Source()) {
+ScopedRandomSource::ScopedRandomSource(std::shared_ptr<RandomSource> source) : previous_(Random::source()) {
     Random::SetSource(std::move(source));
 }
 ScopedRandomSource::~ScopedRandomSource() {

@@ -50,10 +50,10 @@ public:
     static std::string NewGuidText();
 
     static void SetSource(std::shared_ptr<RandomSource> source);
-    static std::shared_ptr<RandomSource> Source();
+    static std::shared_ptr<RandomSource> source();
     // The identifier source (tests may make identifiers reproducible).
     static void SetGuidSource(std::shared_ptr<RandomSource> source);
-    static std::shared_ptr<RandomSource> GuidSource();
+    static std::shared_ptr<RandomSource> guidSource();
 };
 
 // Installs a source seeded with `seed` and restores the previous one at scope end (tests).
