@@ -1,9 +1,9 @@
 #include "startup/game_load.h"
 
-#include "engine/frame/app.h"
 #include "engine/base/errors.h"
-#include "engine/object/object.h"
 #include "engine/content/scene_loader.h"
+#include "engine/frame/app.h"
+#include "engine/object/object.h"
 
 void GameLoad::OnStart() {
     StartRoutine(Load(), "GameLoad");

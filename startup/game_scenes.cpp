@@ -3,12 +3,12 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "startup/game_initialize_component.h"
-#include "startup/game_load.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/world_modules.h"
+#include "startup/game_initialize_component.h"
+#include "startup/game_load.h"
 
 void RegisterGameScenes() {
     qf::InstallWorldModules();

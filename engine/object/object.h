@@ -105,6 +105,10 @@ public:
     // Rotation and scale, no position.
     Vector3 TransformVector(Vector3 local) const;
     Vector3 InverseTransformVector(Vector3 world) const;
+    // Local space to world space: the parents' matrices times this object's translation * rotation * scale (exact
+    // also with rotated non-uniform scales). worldToLocalMatrix() is its inverse.
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
 
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
     void LookAt(const Object& target, Vector3 worldUp = Vector3::up());
