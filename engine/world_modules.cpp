@@ -3,6 +3,7 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/ai/behaviour_tree.h"
 #include "engine/animation/animator.h"
 #include "engine/frame/modules.h"
 #include "engine/navigation/nav_agent.h"
@@ -18,14 +19,15 @@
 #include "engine/render/camera.h"
 #include "engine/render/drag_camera.h"
 #include "engine/render/effects.h"
+#include "engine/tween/tween.h"
 
 namespace qf {
 
 namespace {
 
 void InstallNavigation() {
-    Components::Register<NavAgent>("NavAgent");
-    Components::Register<NavObstacle>("NavObstacle");
+    Components::Register<NavAgent>();
+    Components::Register<NavObstacle>();
     Resources::RegisterSettings<NavMeshData>("NavMeshData");
     Engine::AddHook(
         FrameHook::Physics,
@@ -37,20 +39,20 @@ void InstallNavigation() {
 }
 
 void InstallPhysics() {
-    Components::Register<BoxCollider>("BoxCollider");
-    Components::Register<SphereCollider>("SphereCollider");
-    Components::Register<CapsuleCollider>("CapsuleCollider");
-    Components::Register<MeshCollider>("MeshCollider");
-    Components::Register<RigidBody>("RigidBody");
-    Components::Register<ConeJoint>("ConeJoint");
+    Components::Register<BoxCollider>();
+    Components::Register<SphereCollider>();
+    Components::Register<CapsuleCollider>();
+    Components::Register<MeshCollider>();
+    Components::Register<RigidBody>();
+    Components::Register<ConeJoint>();
     Resources::RegisterSettings<PhysicsSettings>("PhysicsSettings");
     Engine::AddHook(FrameHook::Physics, [] { detail::PhysicsWorld::Get().Step(); }, 0);
     RegisterEngineModule("physics", [] { detail::PhysicsWorld::Reset(); }, [] { detail::PhysicsWorld::Teardown(); });
 }
 
 void InstallCameraAndPools() {
-    Components::Register<Camera>("Camera");
-    Components::Register<DragCamera>("DragCamera");
+    Components::Register<Camera>();
+    Components::Register<DragCamera>();
     InstallPoolModule();
 }
 
@@ -64,6 +66,9 @@ void InstallWorldModules() {
     InstallPhysics();
     InstallNavigation();
     InstallCameraAndPools();
+    // The tween phase, then behaviour trees (ticked by game code only).
+    InstallTweenModule();
+    InstallBehaviourTreeModule();
     // The animation phase: animators first, then particles and trails; image effects in the render phase.
     InstallAnimation();
     InstallRenderData();
