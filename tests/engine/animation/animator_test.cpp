@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "anim_fixture.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -102,6 +104,11 @@ TEST_F(Animation, SpeedSetToZeroInsideAnEventHoldsTheRestOfTheFrame) {
     Frame(0.5);
     Frame(0.5);
     EXPECT_EQ(Journal(), (Strings{"Unit:SkillOn", "Unit:SkillOff"}));
+    // A non-finite speed would poison the clip time: refused with a warning.
+    qf::ScopedLogCapture log;
+    a.SetSpeed(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(a.speed(), 1.0f);
+    EXPECT_TRUE(log->Contains(qf::LogLevel::Warning, "Animator: speed must be finite"));
 }
 
 TEST_F(Animation, TriggersAndTransitions) {

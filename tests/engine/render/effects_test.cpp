@@ -84,6 +84,11 @@ TEST_F(Effects, StopActionsRunOnceWhenTheTreeFinishes) {
 
     int calls = 0;
     disabled.WhenFinished([&] { ++calls; });
+    qf::RunFrames(1, 0.1);
+    EXPECT_GT(disabled.particleCount(), 0);
+    disabled.object().SetActive(false);
+    EXPECT_EQ(disabled.particleCount(), 0) << "an inactive effect keeps no particles";
+    disabled.object().SetActive(true);
     qf::RunFrames(5, 0.1);
     EXPECT_FALSE(disabled.object().activeOwn());
     EXPECT_EQ(calls, 1);
