@@ -88,6 +88,17 @@ TEST_F(Animation, ReEntryFiresTheZeroEventAgain) {
     Frame(0.25);  // exit time 1 reached: back to Loop, its 0 event again
     EXPECT_EQ(Journal(), (Strings{"Unit:e0", "Unit:e0", "Unit:e50", "Unit:e100", "Unit:e0"}));
     EXPECT_TRUE(a.IsInState("Loop"));
+
+    // An any-state transition marked toSelf re-enters the current state (and fires its 0 event again).
+    assets.Write("Anim/SelfGraph", R"({"type": "AnimGraph", "parameters": [{"name": "Go", "kind": "trigger"}],
+        "states": [{"name": "Loop", "clip": "Anim/Loop"}],
+        "transitions": [{"from": "*", "to": "Loop", "toSelf": true, "when": [{"param": "Go"}]}]})");
+    auto& b = Make(qf::Resources::Load<qf::AnimGraph>("Anim/SelfGraph"), "Self");
+    Frame(0.25);
+    b.SetTrigger("Go");
+    Frame(0.25);
+    EXPECT_EQ(qf::test::JournalWith("Self:"), (Strings{"Self:e0", "Self:e0"}));
+    EXPECT_NEAR(b.state().normalizedTime, 0.25f, 1e-6f);
 }
 
 TEST_F(Animation, SpeedSetToZeroInsideAnEventHoldsTheRestOfTheFrame) {
