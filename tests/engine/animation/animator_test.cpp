@@ -256,6 +256,31 @@ TEST_F(Animation, PoolReuseResetsToDefaultsAndRestoresRagdollBones) {
     EXPECT_TRUE(box.Get<qf::Animator>()->GetFlag("Dead"));
 }
 
+TEST_F(Animation, TemplatesAndCopiesTakeTheControllerAndSpeedOnly) {
+    assets.Graph("Loop");  // writes Anim/GraphLoop0
+    auto tpl = std::dynamic_pointer_cast<const qf::Template>(qf::Resources::FromText(
+        R"({"type": "Template", "root": {"name": "Unit", "components": [
+            {"type": "Animator", "fields": {"controller": {"$asset": "Anim/GraphLoop0"}, "speed": 2}}]}})",
+        "Units/Unit"));
+    ASSERT_TRUE(tpl);
+    auto& unit = qf::Instantiate(*tpl);
+    auto& a = *unit.Get<qf::Animator>();
+    EXPECT_EQ(a.graph(), qf::Resources::Load<qf::AnimGraph>("Anim/GraphLoop0"));
+    EXPECT_FLOAT_EQ(a.speed(), 2.0f);
+    a.SetTrigger("Go");
+    a.SetFloat("Rate", 0.5f);
+    Frame(0.1);
+    ASSERT_TRUE(a.IsInState("Once"));
+
+    auto& copy = *qf::Instantiate(unit).Get<qf::Animator>();
+    EXPECT_EQ(copy.graph(), a.graph());
+    EXPECT_FLOAT_EQ(copy.speed(), 2.0f);
+    EXPECT_TRUE(copy.IsInState("Loop")) << "runtime state is never copied";
+    EXPECT_FLOAT_EQ(copy.GetFloat("Rate"), 1.0f);
+    EXPECT_EQ(copy.graph()->clips().size(), 4u);
+    EXPECT_EQ(copy.graph()->clips()[3]->name(), "Attack");
+}
+
 struct Thrower : qf::Component, qf::IClipEventReceiver {
     void OnClipEvent(std::string_view) override { throw std::runtime_error("listener broke"); }
 };
