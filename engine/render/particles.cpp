@@ -80,7 +80,7 @@ void ParticleEmitter::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, maxParticles); ++i) {
         Particle p;
         p.position = origin;
-        Vector3 dir = Random::Visual().OnUnitSphere();
+        Vector3 dir = Random::visual().OnUnitSphere();
         p.velocity = dir * startSpeed;
         p.lifetime = std::max(0.0f, startLifetime);
         p.size = startSize;
