@@ -6,8 +6,9 @@
 
 #include "engine/base/errors.h"
 #include "engine/frame/input.h"
-#include "engine/internal.h"
+#include "engine/frame/modules.h"
 #include "engine/frame/time.h"
+#include "engine/internal.h"
 
 namespace qf {
 
@@ -66,7 +67,7 @@ void Teardown() {
     w.DestroyRoots(true);
     w.Compact();
     detail::RoutinesClear();
-    detail::ResourcesReset();
+    detail::TeardownEngineModules();
     RunHooks(FrameHook::Shutdown);
     st.finished = true;
     st.phase = FramePhase::Idle;
