@@ -3,6 +3,7 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/frame/modules.h"
 #include "engine/ui/ui.h"
 
 namespace qf {
@@ -100,7 +101,7 @@ void RegisterUIComponents() {
     Components::Register<UILayoutItem>("UILayoutItem");
     Resources::RegisterSettings<UIFont>("Font");
     Resources::RegisterSettings<UISoundDatabase>("UISoundDatabase");
-    AddResetHook("ui", [] {
+    auto clear = [] {
         auto& l = ui::detail::L();
         l.canvases.clear();
         l.views.clear();
@@ -108,8 +109,14 @@ void RegisterUIComponents() {
         l.buttons.clear();
         ui::detail::ResetPopups();
         ui::detail::ResetRouters();
-        SetOrders();
-    });
+    };
+    RegisterEngineModule(
+        "ui",
+        [clear] {
+            clear();
+            SetOrders();
+        },
+        clear);
     // The layout phase runs between the frame's updates and its drawing.
     Engine::AddRenderHook([](RenderFrame*) { ui::detail::LayoutPhase(); });
 }
