@@ -14,7 +14,7 @@
 namespace qf::test {
 
 class UITest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         RegisterUIComponents();
         ResetWorld();
