@@ -296,6 +296,9 @@ TextLayout LayoutText(std::string_view text, const FontMetrics& m, const TextLay
         }
         float a = m.Advance(s.c, em);
         bool cjk = IsCjk(s.c);
+        // Between two CJK characters a line may break before this one.
+        if (!line->chars.empty() && cjk && IsCjk(line->chars.back().c) && !NoLineStart(s.c))
+            breakAt = line->chars.size();
         if (wrap && !line->chars.empty() && s.c != ' ' && !NoLineStart(s.c) &&
             lineWidth + a > o.wrapWidth + 1e-3f) {
             std::vector<Styled> carry;
@@ -309,9 +312,6 @@ TextLayout LayoutText(std::string_view text, const FontMetrics& m, const TextLay
             lineWidth = width(line->chars);
             breakAt = 0;
         }
-        // Between two CJK characters a line may break before this one.
-        if (!line->chars.empty() && cjk && IsCjk(line->chars.back().c) && !NoLineStart(s.c))
-            breakAt = line->chars.size();
         line->chars.push_back(s);
         lineWidth += a;
         if (s.c == ' ') breakAt = line->chars.size();
