@@ -1,12 +1,14 @@
 #pragma once
 // The UI model: one include for game code, and the registration the start-up calls.
 #include "engine/ui/controls.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/router.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/sound.h"
+#include "engine/ui/tester.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/view.h"
 
