@@ -118,7 +118,7 @@ void RegisterUIComponents() {
         },
         clear);
     // The layout phase runs between the frame's updates and its drawing.
-    Engine::AddRenderHook([](RenderFrame*) { ui::detail::LayoutPhase(); });
+    Engine::AddHook(FrameHook::Layout, [] { ui::detail::LayoutPhase(); });
 }
 
 }  // namespace qf
