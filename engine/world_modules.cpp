@@ -3,6 +3,7 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/ai/sensor.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_settings.h"
@@ -43,6 +44,7 @@ void InstallWorldModules() {
     installed = true;
     // Within a fixed step: navigation, then physics, then sensors.
     InstallPhysics();
+    InstallSensorModule();
     InstallCameraAndPools();
 }
 
