@@ -5,10 +5,13 @@
 #include <unordered_map>
 
 #include "engine/base/errors.h"
+#include "engine/base/isolate.h"
 #include "engine/base/log.h"
+#include "engine/content/scene_hooks.h"
 #include "engine/frame/modules.h"
 #include "engine/frame/time.h"
-#include "engine/internal.h"
+#include "engine/object/routine_hooks.h"
+#include "engine/object/world.h"
 
 namespace qf {
 

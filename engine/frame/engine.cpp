@@ -5,10 +5,16 @@
 #include <cmath>
 
 #include "engine/base/errors.h"
+#include "engine/base/isolate.h"
+#include "engine/content/scene_hooks.h"
+#include "engine/frame/app_hooks.h"
+#include "engine/frame/clock.h"
+#include "engine/frame/engine_hooks.h"
 #include "engine/frame/input.h"
 #include "engine/frame/modules.h"
 #include "engine/frame/time.h"
-#include "engine/internal.h"
+#include "engine/object/routine_hooks.h"
+#include "engine/object/world.h"
 
 namespace qf {
 

@@ -3,7 +3,13 @@
 
 #include <vector>
 
-#include "engine/internal.h"
+#include "engine/base/isolate.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_hooks.h"
+#include "engine/frame/app_hooks.h"
+#include "engine/frame/engine_hooks.h"
+#include "engine/frame/input.h"
+#include "engine/frame/views.h"
 
 namespace qf {
 
@@ -17,15 +23,20 @@ struct Module {
 
 // The kernel's facilities come first, in this order; everything registered later follows them.
 std::vector<Module> KernelModules() {
+    // clang-format off
     return {
-        {"scenes", detail::ScenesReset, {}}, {"engine", detail::EngineReset, {}},
-        {"input", detail::InputReset, {}},   {"views", detail::ViewsReset, {}},
-        {"app", detail::AppReset, {}},       {"resources", detail::ResourcesReset, detail::ResourcesReset},
+        {"scenes", detail::ScenesReset, {}},
+        {"engine", detail::EngineReset, {}},
+        {"input", Input::Reset, {}},
+        {"views", Views::HideAll, {}},
+        {"app", detail::AppReset, {}},
+        {"resources", Resources::ClearCache, Resources::ClearCache},
     };
+    // clang-format on
 }
 
 std::vector<Module>& Modules() {
-    // Never freed, like the rest of the engine's state: facilities may register from static destructors' reach.
+    // Never freed, like the rest of the engine's state.
     static auto* modules = new std::vector<Module>(KernelModules());
     return *modules;
 }
