@@ -9,7 +9,7 @@
 #include "engine/frame/engine.h"
 #include "engine/frame/modules.h"
 #include "engine/frame/time.h"
-#include "engine/internal.h"
+#include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 

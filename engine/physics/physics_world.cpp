@@ -11,7 +11,7 @@
 #include "engine/content/scene.h"
 #include "engine/frame/engine.h"
 #include "engine/frame/time.h"
-#include "engine/internal.h"
+#include "engine/object/world.h"
 #include "engine/object/object.h"
 #include "engine/physics/physics_settings.h"
 
