@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "core/framework/singleton_registry.h"
 #include "engine/base/log.h"
-#include "engine/object/object.h"
 #include "engine/content/scene.h"
+#include "engine/object/object.h"
 
 AdManager* AdManager::GetInstance() {
     return _instance.alive() ? _instance.get() : nullptr;
@@ -15,6 +16,7 @@ void AdManager::OnCreate() {
         qf::Destroy(*this);  // the facade already in charge stays; this component goes, its object remains
         return;
     }
+    RegisterSingleton([] { _instance = {}; });
     _instance = qf::Ref<AdManager>(this);
     qf::MarkSurviveLoads(object());
 }

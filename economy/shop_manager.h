@@ -38,9 +38,6 @@ public:
     // ArgumentError for an empty product (so do ResetBuyCount and GetBuyCount).
     static std::string GetKeyPrefix(const ProductRef& product, std::string_view prefix);
 
-    // Forgets every registration (the tables are rebuilt at every start); stored entries stay.
-    void Clear();
-
 private:
     ShopManager() = default;
     void LoadWhenCoolDown(const ProductRef& product);
