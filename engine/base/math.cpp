@@ -260,4 +260,27 @@ std::string Color::ToHexRgb() const {
     return out;
 }
 
+// ---- Bounds ----
+
+void Bounds::Encapsulate(Vector3 p) {
+    Vector3 lo = min(), hi = max();
+    SetMinMax({std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)},
+              {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)});
+}
+
+void Bounds::Encapsulate(const Bounds& b) {
+    Encapsulate(b.min());
+    Encapsulate(b.max());
+}
+
+bool Bounds::Intersects(const Bounds& b) const {
+    Vector3 lo = min(), hi = max(), blo = b.min(), bhi = b.max();
+    return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z && hi.z >= blo.z;
+}
+
+bool Bounds::Contains(Vector3 p) const {
+    Vector3 lo = min(), hi = max();
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+}
+
 }  // namespace qf

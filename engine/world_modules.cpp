@@ -1,0 +1,51 @@
+#include "engine/world_modules.h"
+
+#include "engine/content/scene.h"
+#include "engine/content/template.h"
+#include "engine/frame/engine.h"
+#include "engine/ai/sensor.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/pool/pools.h"
+#include "engine/render/camera.h"
+#include "engine/render/drag_camera.h"
+
+namespace qf {
+
+namespace {
+
+void InstallPhysics() {
+    Components::Register<BoxCollider>("BoxCollider");
+    Components::Register<SphereCollider>("SphereCollider");
+    Components::Register<CapsuleCollider>("CapsuleCollider");
+    Components::Register<MeshCollider>("MeshCollider");
+    Components::Register<RigidBody>("RigidBody");
+    Components::Register<ConeJoint>("ConeJoint");
+    Resources::RegisterSettings<PhysicsSettings>("PhysicsSettings");
+    Engine::AddHook(FrameHook::Physics, [] { detail::PhysicsWorld::Get().Step(); });
+    AddResetHook("physics", [] { detail::PhysicsWorld::Reset(); });
+    Engine::AddHook(FrameHook::Shutdown, [] { detail::PhysicsWorld::Teardown(); });
+}
+
+void InstallCameraAndPools() {
+    Components::Register<Camera>("Camera");
+    Components::Register<DragCamera>("DragCamera");
+    InstallPoolModule();
+}
+
+}  // namespace
+
+void InstallWorldModules() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // Within a fixed step: navigation, then physics, then sensors.
+    InstallPhysics();
+    InstallSensorModule();
+    InstallCameraAndPools();
+}
+
+}  // namespace qf
