@@ -236,3 +236,180 @@ void UIProgressBar::Show() {
 }
 
 }  // namespace qf
+
+#include "engine/frame/input.h"
+#include "engine/ui/text_layout.h"
+
+namespace qf {
+
+// ---- text field ----
+
+void UITextField::OnCreate() {
+    UIControl::OnCreate();
+    Show();
+}
+
+bool UITextField::focused() const {
+    return UIRouter::editingText() && UIRouter::editingComponent() == this;
+}
+
+void UITextField::SetText(std::string text) {
+    text_ = std::move(text);
+    Show();
+}
+
+void UITextField::Show() {
+    if (UIText* t = textComponent.tryGet()) t->SetText(text_);
+    if (UIText* p = placeholder.tryGet()) p->object().SetActive(text_.empty());
+}
+
+void UITextField::Focus() {
+    if (!activeAndEnabled()) return;
+    UIRouter::SetEditingText(this);
+}
+
+void UITextField::Blur() {
+    if (!focused()) return;
+    UIRouter::SetEditingText(nullptr);
+    endEdit.Invoke(text_);
+}
+
+void UITextField::OnPointerClick(PointerEventData&) {
+    if (IsInteractive()) Focus();
+}
+
+void UITextField::OnDisabled() {
+    if (UIRouter::editingComponent() == this) Blur();
+}
+
+void UITextField::OnUpdate() {
+    if (!focused()) return;
+    if (!IsInteractive()) {
+        Blur();
+        return;
+    }
+    std::string before = text_;
+    for (uint32_t c : DecodeUtf8(Input::TextTyped())) {
+        if (c < 0x20 || c == 0x7F) continue;
+        if (contentKind == UITextContent::IntegerNumber && !(c >= '0' && c <= '9') && !(c == '-' && text_.empty()))
+            continue;
+        if (characterLimit > 0 && static_cast<int>(DecodeUtf8(text_).size()) >= characterLimit) break;
+        AppendUtf8(text_, c);
+    }
+    if (Input::KeyPressed(Key::Backspace) && !text_.empty()) {
+        auto cps = DecodeUtf8(text_);
+        cps.pop_back();
+        text_.clear();
+        for (uint32_t c : cps) AppendUtf8(text_, c);
+    }
+    if (text_ != before) {
+        Show();
+        changed.Invoke(text_);
+    }
+    if (Input::KeyPressed(Key::Return)) Blur();
+}
+
+// ---- drop-down ----
+
+void UIDropdown::OnCreate() {
+    UIControl::OnCreate();
+    ShowCaption();
+}
+
+void UIDropdown::ShowCaption() {
+    if (UIText* t = caption.tryGet())
+        t->SetText(value_ >= 0 && value_ < static_cast<int>(options_.size()) ? options_[static_cast<size_t>(value_)]
+                                                                            : std::string());
+}
+
+void UIDropdown::ClearOptions() {
+    options_.clear();
+    value_ = 0;
+    ShowCaption();
+}
+
+void UIDropdown::AddOptions(const std::vector<std::string>& options) {
+    options_.insert(options_.end(), options.begin(), options.end());
+    ShowCaption();
+}
+
+void UIDropdown::SetOptions(std::vector<std::string> options) {
+    options_ = std::move(options);
+    if (value_ >= static_cast<int>(options_.size())) value_ = 0;
+    ShowCaption();
+}
+
+void UIDropdown::Set(int v, bool notify) {
+    int n = static_cast<int>(options_.size());
+    v = n == 0 ? 0 : std::clamp(v, 0, n - 1);
+    if (v == value_) return;
+    value_ = v;
+    ShowCaption();
+    if (notify) changed.Invoke(value_);
+}
+
+void UIDropdown::SetValue(int v) {
+    Set(v, true);
+}
+void UIDropdown::SetValueWithoutNotify(int v) {
+    Set(v, false);
+}
+
+void UIDropdown::OnPointerClick(PointerEventData&) {
+    if (!IsInteractive()) return;
+    if (isOpen())
+        Close();
+    else
+        Open();
+}
+
+void UIDropdown::Close() {
+    if (Object* l = list_.tryGet()) Destroy(*l);
+    list_.reset();
+}
+
+void UIDropdown::Open() {
+    Close();
+    Object& root = Object::Create("DropdownList");
+    auto& canvas = root.AddComponent<UICanvas>();
+    canvas.sortingOrder = 30000;  // above every popup
+    canvas.FitScreen();
+    list_ = Ref<Object>(&root);
+    Ref<UIDropdown> self(this);
+    // A tap outside the list closes it.
+    Object& blocker = Object::Create("Blocker", root);
+    auto& br = blocker.AddComponent<UIRect>();
+    br.SetAnchors({0, 0}, {1, 1});
+    br.SetSizeDelta({0, 0});
+    blocker.AddComponent<UIImage>().color = Color::clear();
+    blocker.AddComponent<UIButton>().clicked.Add([self] {
+        if (UIDropdown* d = self.tryGet()) d->Close();
+    });
+    auto corners = EnsureRect(object()).WorldCorners();
+    float width = corners[2].x - corners[0].x;
+    float top = corners[0].y;
+    float f = canvas.scaleFactor();
+    for (size_t i = 0; i < options_.size(); ++i) {
+        Object& row = Object::Create("Item " + std::to_string(i), root);
+        auto& r = row.AddComponent<UIRect>();
+        r.SetSizeDelta({width / f, rowHeight});
+        row.SetPosition({(corners[0].x + corners[2].x) * 0.5f, top - (static_cast<float>(i) + 0.5f) * rowHeight * f, 0});
+        row.AddComponent<UIImage>();
+        int index = static_cast<int>(i);
+        row.AddComponent<UIButton>().clicked.Add([self, index] {
+            if (UIDropdown* d = self.tryGet()) {
+                d->SetValue(index);
+                d->Close();
+            }
+        });
+        Object& label = Object::Create("Label", row);
+        auto& lr = label.AddComponent<UIRect>();
+        lr.SetAnchors({0, 0}, {1, 1});
+        lr.SetSizeDelta({0, 0});
+        auto& t = label.AddComponent<UIText>();
+        t.SetText(options_[i]);
+        t.alignment = UITextAlign::MiddleLeft;
+    }
+}
+
+}  // namespace qf

@@ -211,3 +211,97 @@ private:
 };
 
 }  // namespace qf
+
+namespace qf {
+
+enum class UITextContent { Standard = 0, IntegerNumber = 1 };
+
+// A one-line text field. Typed text arrives as the kernel's text input while the field has focus; Backspace
+// deletes the last character; Return or a focus loss ends the edit.
+class UITextField : public UIControl, public IPointerClickReceiver {
+public:
+    static constexpr std::string_view kTypeName = "UITextField";
+    Ref<UIText> textComponent;
+    Ref<UIText> placeholder;
+    UITextContent contentKind = UITextContent::Standard;
+    int characterLimit = 0;  // 0: none
+    UIEvent<std::string> changed;
+    UIEvent<std::string> endEdit;
+
+    const std::string& text() const { return text_; }
+    // Sets the text without events.
+    void SetText(std::string text);
+    void Focus();
+    // Ends the edit (endEdit with the text) when the field had focus.
+    void Blur();
+    bool focused() const;
+    // Empties the text without events.
+    void Clear() { SetText(""); }
+
+    void OnPointerClick(PointerEventData& e) override;
+    void OnUpdate() override;
+    void OnDisabled() override;
+    void OnCreate() override;
+
+    template <class V>
+    void Describe(V& v) {
+        DescribeControl(v);
+        v("textComponent", textComponent);
+        v("placeholder", placeholder);
+        v("contentKind", contentKind);
+        v("characterLimit", characterLimit);
+        v("text", text_);
+        v("onChanged", changed.bindings);
+        v("onEndEdit", endEdit.bindings);
+    }
+
+private:
+    void Show();
+    std::string text_;
+};
+
+// A drop-down: options, the chosen index, and a list opened above everything that a choice or a tap outside closes.
+class UIDropdown : public UIControl, public IPointerClickReceiver {
+public:
+    static constexpr std::string_view kTypeName = "UIDropdown";
+    Ref<UIText> caption;
+    // Height of one row of the opened list.
+    float rowHeight = 60;
+    UIEvent<int> changed;
+
+    const std::vector<std::string>& options() const { return options_; }
+    void ClearOptions();
+    void AddOptions(const std::vector<std::string>& options);
+    // Replaces the options (the value is kept when still in range, else 0).
+    void SetOptions(std::vector<std::string> options);
+    int value() const { return value_; }
+    // Clamped into the options; notifies only on a change.
+    void SetValue(int v);
+    void SetValueWithoutNotify(int v);
+    bool isOpen() const { return list_.alive(); }
+    void Open();
+    void Close();
+
+    void OnPointerClick(PointerEventData& e) override;
+    void OnDisabled() override { Close(); }
+    void OnCreate() override;
+
+    template <class V>
+    void Describe(V& v) {
+        DescribeControl(v);
+        v("caption", caption);
+        v("rowHeight", rowHeight);
+        v("options", options_);
+        v("value", value_);
+        v("onChanged", changed.bindings);
+    }
+
+private:
+    void Set(int v, bool notify);
+    void ShowCaption();
+    std::vector<std::string> options_;
+    int value_ = 0;
+    Ref<Object> list_;
+};
+
+}  // namespace qf

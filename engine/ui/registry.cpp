@@ -89,6 +89,8 @@ void RegisterUIComponents() {
     Components::Register<UIToggleGroup>("UIToggleGroup");
     Components::Register<UISlider>("UISlider");
     Components::Register<UIProgressBar>("UIProgressBar");
+    Components::Register<UITextField>("UITextField");
+    Components::Register<UIDropdown>("UIDropdown");
     Components::Register<UIView>("UIView");
     Components::Register<UIPopup>("UIPopup");
     Components::Register<UIGraph>("UIGraph");

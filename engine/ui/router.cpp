@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/frame/input.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/event.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
@@ -251,6 +252,9 @@ bool UIRouter::editingText() {
     Component* c = S().editing.tryGet();
     return c && c->activeAndEnabled();
 }
+Component* UIRouter::editingComponent() {
+    return S().editing.tryGet();
+}
 void UIRouter::SetEditingText(Component* field) {
     S().editing = Ref<Component>(field);
 }
@@ -281,6 +285,9 @@ void UIRouter::Press(Vector2 p) {
     pressTarget_ = Ref<Object>(target);
     dragTarget_ = Ref<Object>(NearestReceiver(top, UIPointerEvent::BeginDrag));
     S().selected = Ref<Object>(target ? target : top);
+    // A press elsewhere ends the text field's edit.
+    if (auto* field = dynamic_cast<UITextField*>(S().editing.tryGet()); field && (!top || !top->IsUnder(field->object())))
+        field->Blur();
     if (target) Deliver(*target, UIPointerEvent::Down, e);
 }
 
@@ -327,11 +334,23 @@ void UIRouter::Back() {
 
 void UIRouter::OnUpdate() {
     if (Current() != this) return;
-    Vector2 p = Input::PointerPosition();
-    if (Input::PointerPressed()) Press(p);
-    if (pressed_ && (Input::PointerHeld() || Input::PointerReleased())) Move(p);
-    if (Input::PointerReleased()) Release(p);
-    if (Input::KeyPressed(Key::Escape)) Back();
+    // The frame's pointer events in order, each at its own position.
+    for (const InputEvent& e : Input::PointerEvents()) {
+        switch (e.kind) {
+            case InputEvent::Kind::PointerDown:
+                Press(e.position);
+                break;
+            case InputEvent::Kind::PointerMove:
+                Move(e.position);
+                break;
+            case InputEvent::Kind::PointerUp:
+                Release(e.position);
+                break;
+            default:
+                break;
+        }
+    }
+    if (Input::BackPressed()) Back();
 }
 
 void UIRouter::OnCreate() {

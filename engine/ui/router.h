@@ -81,6 +81,7 @@ public:
     // Whether a text field holds the keyboard.
     static bool editingText();
     static void SetEditingText(Component* field);
+    static Component* editingComponent();
 
     // The count of presses routed so far (close rules compare it with the count when a popup showed).
     static uint64_t pressCount();

@@ -198,6 +198,10 @@ void UITester::Back() {
     Input::ScriptAt(f + 2, {InputEvent::Kind::KeyUp, Key::Escape, {}});
 }
 
+void UITester::Type(std::string_view text) {
+    Input::QueueText(std::string(text));
+}
+
 void UITester::Step(int frames, double dt) {
     for (int i = 0; i < frames; ++i) Engine::Step(dt);
 }

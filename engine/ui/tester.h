@@ -46,6 +46,8 @@ public:
     void ReleaseAt(Vector2 point);
     // The back button (Escape) pressed on the next frame.
     void Back();
+    // Text typed on the next frame (reaches the focused text field).
+    void Type(std::string_view text);
     void Step(int frames = 1, double dt = 0.02);
     const std::string& lastError() const { return error_; }
 

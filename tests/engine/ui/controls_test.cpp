@@ -156,4 +156,83 @@ TEST_F(UIControlsTest, ProgressBarInstantAndAnimated) {
     EXPECT_EQ(bar.fraction(), 0);  // max equal to min reads 0, never NaN
 }
 
+TEST_F(UIControlsTest, TextFieldTypesEndsEditsAndReadsWholeNumbers) {
+    Object& canvas = Canvas();
+    Object& o = Image(canvas, "inputField_Level", {0, 0}, {300, 60});
+    auto& shown = Element(o, "Text", {0, 0}, {300, 60}).AddComponent<qf::UIText>();
+    auto& field = o.AddComponent<qf::UITextField>();
+    field.textComponent = qf::Ref<qf::UIText>(&shown);
+    field.contentKind = qf::UITextContent::IntegerNumber;
+    std::vector<std::string> ends, changes;
+    field.endEdit.Add([&](std::string t) { ends.push_back(t); });
+    field.changed.Add([&](std::string t) { changes.push_back(t); });
+    qf::UITester ui;
+    ASSERT_TRUE(ui.Click(o)) << ui.lastError();
+    ui.Step(2);
+    EXPECT_TRUE(qf::UIRouter::editingText());
+    ui.Type("-12a3");
+    ui.Step(1);
+    EXPECT_EQ(field.text(), "-123");
+    EXPECT_EQ(shown.text(), "-123");
+    qf::Input::QueueKeyDown(qf::Key::Backspace);
+    ui.Step(1);
+    qf::Input::QueueKeyUp(qf::Key::Backspace);
+    qf::Input::QueueKeyDown(qf::Key::Return);
+    ui.Step(1);
+    qf::Input::QueueKeyUp(qf::Key::Return);
+    EXPECT_EQ(ends, (std::vector<std::string>{"-12"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"-123", "-12"}));
+    EXPECT_FALSE(qf::UIRouter::editingText());
+    // Focus again, then a press elsewhere ends the edit; set from code raises nothing.
+    field.Focus();
+    field.SetText("7");
+    ui.PressAt({10, 10});
+    ui.Step(1);
+    EXPECT_EQ(ends, (std::vector<std::string>{"-12", "7"}));
+    EXPECT_EQ(changes.size(), 2u);
+    // Not interactive: typing does nothing.
+    field.SetInteractive(false);
+    field.Focus();
+    ui.Type("9");
+    ui.Step(1);
+    EXPECT_EQ(field.text(), "7");
+}
+
+TEST_F(UIControlsTest, DropdownOpensAboveEverythingAndClosesOnChoiceOrOutsideTap) {
+    Object& canvas = Canvas();
+    Object& o = Image(canvas, "dropdown_Level", {0, 300}, {300, 60});
+    auto& caption = Element(o, "Label", {0, 0}, {300, 60}).AddComponent<qf::UIText>();
+    auto& dd = o.AddComponent<qf::UIDropdown>();
+    dd.caption = qf::Ref<qf::UIText>(&caption);
+    std::vector<std::string> levels;
+    for (int i = 1; i <= 200; ++i) levels.push_back(std::to_string(i));
+    dd.SetOptions(levels);
+    EXPECT_EQ(caption.text(), "1");
+    std::vector<int> seen;
+    dd.changed.Add([&](int v) { seen.push_back(v); });
+    auto popup = qf::Popups::Get("Plain");
+    qf::UITester ui;
+    ASSERT_TRUE(ui.Click(o)) << ui.lastError();
+    ui.Step(2);
+    ASSERT_TRUE(dd.isOpen());
+    popup->ShowNow();  // the list stays above popups
+    ASSERT_TRUE(ui.Click("DropdownList/Item 2")) << ui.lastError();
+    ui.Step(2);
+    EXPECT_FALSE(dd.isOpen());
+    EXPECT_EQ(dd.value(), 2);
+    EXPECT_EQ(caption.text(), "3");
+    EXPECT_EQ(seen, (std::vector<int>{2}));
+    popup->Hide(true);
+    ui.Step(1);
+    ASSERT_TRUE(ui.Click(o)) << ui.lastError();
+    ui.Step(2);
+    ASSERT_TRUE(dd.isOpen());
+    ui.PressAt({700, 20});
+    ui.Step(1);
+    ui.ReleaseAt({700, 20});
+    ui.Step(2);
+    EXPECT_FALSE(dd.isOpen());
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 }  // namespace
