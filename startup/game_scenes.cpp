@@ -7,8 +7,10 @@
 #include "startup/game_load.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
+#include "engine/ui/ui.h"
 
 void RegisterGameScenes() {
+    qf::RegisterUIComponents();
     qf::Components::Register<qf::SceneLoader>("SceneLoader");
     qf::Components::Register<GameLoad>("GameLoad");
     qf::Components::Register<AdManager>("AdManager");
