@@ -65,7 +65,7 @@ void ValidateObject(const Json& obj, const std::string& path, std::vector<Templa
     if (obj.contains("active") && !obj["active"].is_boolean()) Bad(path + ".active", "expected boolean");
     if (obj.contains("layer")) {
         const Json& l = obj["layer"];
-        bool ok = (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) ||
+        bool ok = (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < Layers::kCount) ||
                   (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0);
         if (!ok) Bad(path + ".layer", "expected a layer 0..31 or a layer name");
     }
@@ -117,8 +117,19 @@ const Sprite* SpriteAtlas::GetSprite(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+Material::TextureLoader& Loader() {
+    static Material::TextureLoader loader = nullptr;
+    return loader;
+}
+}  // namespace
+
+void Material::SetTextureLoader(TextureLoader loader) {
+    Loader() = loader;
+}
+
 bool Material::HasProperty(std::string_view n) const {
-    return floats_.count(n) || vectors_.count(n) || colors_.count(n) || textures_.count(n);
+    return floats_.count(n) || vectors_.count(n) || colors_.count(n) || textures_.count(n) || textureObjects_.count(n);
 }
 float Material::GetFloat(std::string_view n) const {
     auto it = floats_.find(n);
@@ -145,7 +156,18 @@ void Material::SetVector(std::string_view n, Vec4 v) {
 void Material::SetColor(std::string_view n, Color c) {
     colors_[std::string(n)] = c;
 }
+std::shared_ptr<const Texture> Material::GetTextureObject(std::string_view n) const {
+    if (auto it = textureObjects_.find(n); it != textureObjects_.end()) return it->second;
+    auto it = textures_.find(n);
+    if (it == textures_.end() || it->second.empty() || !Loader()) return nullptr;
+    return Loader()(it->second);
+}
+void Material::SetTexture(std::string_view n, std::shared_ptr<const Texture> t) {
+    if (auto it = textures_.find(n); it != textures_.end()) textures_.erase(it);
+    textureObjects_[std::string(n)] = std::move(t);
+}
 void Material::SetTexture(std::string_view n, std::string t) {
+    if (auto it = textureObjects_.find(n); it != textureObjects_.end()) textureObjects_.erase(it);
     textures_[std::string(n)] = std::move(t);
 }
 
@@ -160,11 +182,19 @@ std::shared_ptr<SpriteAtlas> AssetAccess::Atlas(const Json& j, const std::string
     if (!sprites.is_object()) Bad(path + ".sprites", "expected an object");
     for (auto it = sprites.begin(); it != sprites.end(); ++it) {
         const Json& r = it.value();
-        if (!r.is_array() || r.size() != 4 ||
+        if (!r.is_array() || (r.size() != 4 && r.size() != 8) ||
             !std::all_of(r.begin(), r.end(), [](const Json& x) { return x.is_number(); }))
-            Bad(path + ".sprites." + it.key(), "expected [x, y, width, height]");
-        a->sprites_.push_back(
-            {it.key(), Rect(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()), nullptr});
+            Bad(path + ".sprites." + it.key(), "expected [x, y, width, height] or [x, y, width, height, left, bottom, right, top]");
+        Sprite sprite{it.key(), Rect(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()),
+                      nullptr, {}};
+        if (r.size() == 8) {
+            sprite.border = {r[4].get<float>(), r[5].get<float>(), r[6].get<float>(), r[7].get<float>()};
+            const SpriteBorder& b = sprite.border;
+            if (b.left < 0 || b.bottom < 0 || b.right < 0 || b.top < 0 || b.left + b.right > sprite.rect.width ||
+                b.bottom + b.top > sprite.rect.height)
+                Bad(path + ".sprites." + it.key(), "borders must be non-negative and fit inside the sprite");
+        }
+        a->sprites_.push_back(std::move(sprite));
     }
     for (auto& s : a->sprites_) s.atlas = a.get();
     return a;

@@ -68,7 +68,9 @@ struct Builder {
         c.a *= s.alpha;
         uint32_t mesh = BeginMesh(sp && img.atlas() ? img.atlas()->texture() : std::string(), c, img.material);
         float f = img.fillAmount();
-        if (img.kind != UIImageKind::Filled || f >= 1) {
+        if (img.kind == UIImageKind::Sliced && sp && sp->border.any()) {
+            Sliced(o, r, uv, sp->border);
+        } else if (img.kind != UIImageKind::Filled || f >= 1) {
             Quad(o, r.xMin(), r.yMin(), r.xMax(), r.yMax(), uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax());
         } else if (f > 0 && img.fillMethod != UIFillMethod::Radial) {
             bool horizontal = img.fillMethod == UIFillMethod::Horizontal;
@@ -96,6 +98,21 @@ struct Builder {
         }
         EndMesh(mesh);
         Push(UIDrawItem::Kind::Mesh, mesh, s, o);
+    }
+
+    // Nine quads: corners at their own size (shrunk evenly when the rect is smaller), edges and middle stretched.
+    void Sliced(const Object& o, Rect r, Rect uv, const SpriteBorder& b) {
+        float sx = b.left + b.right > r.width && b.left + b.right > 0 ? r.width / (b.left + b.right) : 1.0f;
+        float sy = b.bottom + b.top > r.height && b.bottom + b.top > 0 ? r.height / (b.bottom + b.top) : 1.0f;
+        float xs[4] = {r.xMin(), r.xMin() + b.left * sx, r.xMax() - b.right * sx, r.xMax()};
+        float ys[4] = {r.yMin(), r.yMin() + b.bottom * sy, r.yMax() - b.top * sy, r.yMax()};
+        float us[4] = {uv.xMin(), uv.xMin() + b.left, uv.xMax() - b.right, uv.xMax()};
+        float vs[4] = {uv.yMin(), uv.yMin() + b.bottom, uv.yMax() - b.top, uv.yMax()};
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y]) continue;
+                Quad(o, xs[x], ys[y], xs[x + 1], ys[y + 1], us[x], vs[y], us[x + 1], vs[y + 1]);
+            }
     }
 
     // A fan from the centre over fillAmount of a turn, starting at the origin side, clipped to the rectangle.
@@ -144,13 +161,18 @@ struct Builder {
     }
 
     void Run(const TextLayout& l, UIText& t, Color color, Vector2 offset, bool boldOnly, const State& s) {
+        Run(l.glyphs.data(), l.glyphs.data() + l.glyphs.size(), t, color, offset, boldOnly, s);
+    }
+    void Run(const TextGlyph* begin, const TextGlyph* end, UIText& t, Color color, Vector2 offset, bool boldOnly,
+             const State& s) {
         Object& o = t.object();
         UIGlyphRun run;
         run.font = t.font().get();
         run.pixelSize = static_cast<float>(t.fontSize()) * std::fabs(o.lossyScale().y);
         run.firstGlyph = static_cast<uint32_t>(out.glyphs.size());
         bool tinted = boldOnly;  // effect runs keep their own colour
-        for (const TextGlyph& g : l.glyphs) {
+        for (const TextGlyph* it = begin; it != end; ++it) {
+            const TextGlyph& g = *it;
             if (boldOnly && !g.bold) continue;
             if (g.codepoint == ' ') continue;
             Vector3 p = o.TransformPoint({g.x + offset.x, g.y + offset.y, 0});
@@ -167,7 +189,7 @@ struct Builder {
 
     void Text(UIText& t, const State& s) {
         if (t.text().empty()) return;
-        TextLayout l = t.Layout();
+        const TextLayout& l = t.LayoutRef();
         Object& o = t.object();
         // The last effect of each kind on the object wins.
         UIShadow* shadow = nullptr;
@@ -201,11 +223,10 @@ struct Builder {
             };
             Color c = colorOf(l.glyphs[i]);
             while (j < l.glyphs.size() && colorOf(l.glyphs[j]) == c) ++j;
-            TextLayout part;
-            part.glyphs.assign(l.glyphs.begin() + static_cast<std::ptrdiff_t>(i),
-                               l.glyphs.begin() + static_cast<std::ptrdiff_t>(j));
-            Run(part, t, c, {}, false, s);
-            Run(part, t, c, {1, 0}, true, s);  // faux bold
+            const TextGlyph* b = l.glyphs.data() + i;
+            const TextGlyph* e = l.glyphs.data() + j;
+            Run(b, e, t, c, {}, false, s);
+            Run(b, e, t, c, {1, 0}, true, s);  // faux bold
             i = j;
         }
         // Strike-through lines across struck glyphs.

@@ -57,33 +57,60 @@ void UIText::SetFont(std::shared_ptr<const UIFont> font) {
     Dirty();
 }
 
-float UIText::preferredWidth() const {
+UIText::LayoutKey UIText::KeyFor(int kind) const {
+    LayoutKey k;
+    k.text = text_;
+    k.font = font_.get();
+    k.fontSize = fontSize_;
+    k.lineSpacing = lineSpacing;
+    k.richText = richText;
+    k.kind = kind;
+    k.horizontal = static_cast<int>(horizontalOverflow);
+    if (kind == 0) {
+        k.alignment = static_cast<int>(alignment);
+        k.vertical = static_cast<int>(verticalOverflow);
+        k.box = rect().rect();
+    } else if (kind == 2) {
+        k.box = Rect(0, 0, rect().size().x, 0);
+    }
+    return k;
+}
+
+std::shared_ptr<const TextLayout> UIText::Cached(int kind) const {
+    LayoutKey k = KeyFor(kind);
+    auto& slot = layouts_[kind];
+    if (slot && keys_[kind] == k) return slot;
     TextLayoutOptions o;
     o.emSize = static_cast<float>(fontSize_);
     o.lineSpacing = lineSpacing;
     o.richText = richText;
-    return LayoutText(text_, MetricsOf(font_.get()), o).width;
+    if (kind == 0) {
+        o.box = k.box;
+        o.alignment = k.alignment;
+        if (horizontalOverflow == UIHorizontalOverflow::Wrap) o.wrapWidth = std::max(o.box.width, 1e-3f);
+        o.truncateVertically = verticalOverflow == UIVerticalOverflow::Truncate;
+    } else if (kind == 2 && horizontalOverflow == UIHorizontalOverflow::Wrap) {
+        o.wrapWidth = k.box.width;
+    }
+    slot = std::make_shared<const TextLayout>(LayoutText(text_, MetricsOf(font_.get()), o));
+    keys_[kind] = std::move(k);
+    return slot;
+}
+
+float UIText::preferredWidth() const {
+    return Cached(1)->width;
 }
 
 float UIText::preferredHeight() const {
-    TextLayoutOptions o;
-    o.emSize = static_cast<float>(fontSize_);
-    o.lineSpacing = lineSpacing;
-    o.richText = richText;
-    if (horizontalOverflow == UIHorizontalOverflow::Wrap) o.wrapWidth = rect().size().x;
-    return LayoutText(text_, MetricsOf(font_.get()), o).height;
+    return Cached(2)->height;
 }
 
 TextLayout UIText::Layout() const {
-    TextLayoutOptions o;
-    o.emSize = static_cast<float>(fontSize_);
-    o.lineSpacing = lineSpacing;
-    o.richText = richText;
-    o.box = rect().rect();
-    o.alignment = static_cast<int>(alignment);
-    if (horizontalOverflow == UIHorizontalOverflow::Wrap) o.wrapWidth = std::max(o.box.width, 1e-3f);
-    o.truncateVertically = verticalOverflow == UIVerticalOverflow::Truncate;
-    return LayoutText(text_, MetricsOf(font_.get()), o);
+    return *Cached(0);
+}
+
+const TextLayout& UIText::LayoutRef() const {
+    return *(layoutRef_ = Cached(0));
 }
 
 Rect UIClip::ScreenBounds() const {

@@ -131,6 +131,8 @@ public:
     float preferredHeight() const;
     // The text laid out in the current rect (glyphs in local coordinates).
     TextLayout Layout() const;
+    // The same without a copy; valid until the next call on this text.
+    const TextLayout& LayoutRef() const;
 
     template <class V>
     void Describe(V& v) {
@@ -146,10 +148,27 @@ public:
     }
 
 private:
+    struct LayoutKey {
+        std::string text;
+        const UIFont* font = nullptr;
+        int fontSize = 0;
+        int alignment = 0, horizontal = 0, vertical = 0;
+        float lineSpacing = 0;
+        bool richText = false;
+        Rect box;
+        int kind = 0;  // 0 laid out in the rect, 1 preferred width, 2 preferred height
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey KeyFor(int kind) const;
+    // The last layout and the last preferred sizes, recomputed only when what they depend on changed.
+    std::shared_ptr<const TextLayout> Cached(int kind) const;
     void Dirty();
     std::string text_;
     std::shared_ptr<const UIFont> font_;
     int fontSize_ = 28;
+    mutable LayoutKey keys_[3];
+    mutable std::shared_ptr<const TextLayout> layouts_[3];
+    mutable std::shared_ptr<const TextLayout> layoutRef_;
 };
 
 // A shadow copy of the text on the same object, offset.

@@ -98,7 +98,7 @@ void MarkParentLayoutDirty(Object& object) {
 void RebuildDirtyLayouts() {
     auto& all = Layouts();
     std::erase_if(all, [](const Ref<UILayout>& r) { return !r.alive(); });
-    std::vector<UILayout*> dirty;
+    static std::vector<UILayout*> dirty;  // kept: a clean frame allocates nothing
     for (int pass = 0; pass < 8; ++pass) {
         dirty.clear();
         for (auto& r : all) {
@@ -143,11 +143,13 @@ int UILayout::depth() const {
 uint64_t UILayout::Signature() const {
     Hasher h;
     h.Add(EnsureRect(object()).size());
-    std::vector<Object*> kids;
-    ui::detail::LayoutChildren(object(), kids);
-    for (Object* c : kids) {
-        h.Add(static_cast<const void*>(c));
+    // No allocation: a clean frame walks the children in place.
+    for (Object* c : object().children()) {
+        if (!c->activeOwn() || c->pendingDestroy()) continue;
         UIRect* r = c->Get<UIRect>();
+        if (!r) continue;
+        if (auto* item = c->Get<UILayoutItem>(); item && item->enabled() && item->ignoreLayout) continue;
+        h.Add(static_cast<const void*>(c));
         h.Add(r->sizeDelta());
         h.Add(r->anchorMin());
         h.Add(r->anchorMax());

@@ -52,8 +52,10 @@ void ResetPopups();
 void ResetRouters();
 
 void LayoutPhase() {
-    for (auto& r : std::vector<Ref<UICanvas>>(Canvases()))
-        if (UICanvas* c = r.tryGet(); c && c->activeAndEnabled()) c->FitScreen();
+    // By index: fitting a canvas may create none, but a resize may run code that does.
+    auto& canvases = Canvases();
+    for (size_t i = 0; i < canvases.size(); ++i)
+        if (UICanvas* c = canvases[i].tryGet(); c && c->activeAndEnabled()) c->FitScreen();
     AdvancePopupQueue();
     RebuildDirtyLayouts();
 }

@@ -31,112 +31,160 @@ RouterState& S() {
     return *s;
 }
 
-struct HitState {
-    Rect clip;
-    bool clipped = false;
-    bool blocked = false;
-};
+// The hit order, front to back, cached until the tree changes (the hierarchy version) or a canvas's sorting does.
+// Field values (catchesInput, group switches), positions and pending destroys are read at each query.
+struct HitCache {
+    struct Group {
+        UIGroup* group;
+        int parent;
+    };
+    struct Clip {
+        UIClip* clip;
+        int parent;
+    };
+    struct Filter {
+        UIHitFilter* filter;
+        int parent;
+    };
+    struct Entry {
+        Object* object;
+        UIRect* rect;
+        UIGraphic* graphic;
+        int group, clip, filter;
+    };
+    uint64_t version = ~0ull;
+    uint64_t canvasKey = 0;
+    std::vector<Entry> entries;
+    std::vector<Group> groups;
+    std::vector<Clip> clips;
+    std::vector<Filter> filters;
+    std::vector<Rect> clipBounds;
+    std::vector<uint64_t> clipQuery;
+    uint64_t query = 0;
+    Object* root = nullptr;
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
-    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-bool InClip(const HitState& s, Vector2 p) {
-    if (!s.clipped) return true;
-    return p.x >= s.clip.xMin() && p.x <= s.clip.xMax() && p.y >= s.clip.yMin() && p.y <= s.clip.yMax();
-}
-
-void ApplyGroupAndClip(Object& o, HitState& s) {
-    if (auto* g = o.Get<UIGroup>(); g && g->enabled()) {
-        if (g->ignoreParentGroups)
-            s.blocked = !g->catchesInput;
-        else if (!g->catchesInput)
-            s.blocked = true;
-    }
-    if (auto* c = o.Get<UIClip>(); c && c->enabled()) {
-        Rect b = c->ScreenBounds();
-        s.clip = s.clipped ? Intersect(s.clip, b) : b;
-        s.clipped = true;
-    }
-}
-
-struct HitWalk {
-    Vector2 p;
-    Object* canvasRoot;
-    std::vector<UIHitFilter*> filters;
-    std::vector<Object*>* out;
-    bool firstOnly;
-
-    bool PassFilters() {
-        for (UIHitFilter* f : filters)
-            if (!f->IsRaycastLocationValid(p, nullptr)) return false;
-        return true;
+    void Chains(Object& o, int& group, int& clip, int& filter) {
+        for (int i = 0, n = o.componentCount(); i < n; ++i) {
+            Component& c = o.GetComponentAt(i);
+            if (!c.enabled() || c.destroyed()) continue;
+            if (auto* g = dynamic_cast<UIGroup*>(&c)) {
+                groups.push_back({g, group});
+                group = static_cast<int>(groups.size()) - 1;
+            } else if (auto* cl = dynamic_cast<UIClip*>(&c)) {
+                clips.push_back({cl, clip});
+                clip = static_cast<int>(clips.size()) - 1;
+            }
+            if (auto* f = dynamic_cast<UIHitFilter*>(&c)) {
+                filters.push_back({f, filter});
+                filter = static_cast<int>(filters.size()) - 1;
+            }
+        }
     }
 
     // Reverse pre-order: later siblings (drawn on top) first, a subtree before its parent.
-    bool Visit(Object& o, HitState s) {
-        if (!o.activeInTree() || o.pendingDestroy()) return false;
-        if (&o != canvasRoot)
-            if (auto* c = o.Get<UICanvas>(); c && c->enabled() && c->ownsGroup()) return false;
-        ApplyGroupAndClip(o, s);
-        size_t mark = filters.size();
-        for (int i = 0, n = o.componentCount(); i < n; ++i) {
-            Component& c = o.GetComponentAt(i);
-            if (c.pendingDestroy() || !c.enabled()) continue;
-            if (auto* f = dynamic_cast<UIHitFilter*>(&c)) filters.push_back(f);
-        }
+    void Collect(Object& o, int group, int clip, int filter) {
+        if (!o.activeInTree()) return;
+        if (&o != root)
+            if (auto* c = o.Get<UICanvas>(); c && c->enabled() && c->ownsGroup()) return;
+        Chains(o, group, clip, filter);
         const auto& kids = o.children();
-        for (size_t i = kids.size(); i-- > 0;)
-            if (Visit(*kids[i], s) && firstOnly) {
-                filters.resize(mark);
-                return true;
-            }
-        bool hit = false;
-        if (!s.blocked && InClip(s, p)) {
-            for (int i = 0, n = o.componentCount(); i < n && !hit; ++i) {
-                auto* g = dynamic_cast<UIGraphic*>(&o.GetComponentAt(i));
-                if (!g || !g->catchesInput || !g->enabled() || g->pendingDestroy()) continue;
-                auto* r = o.Get<UIRect>();
-                if (r && r->ContainsScreen(p) && PassFilters()) hit = true;
-            }
+        for (size_t i = kids.size(); i-- > 0;) Collect(*kids[i], group, clip, filter);
+        UIRect* r = o.Get<UIRect>();
+        if (!r) return;
+        for (int i = 0, n = o.componentCount(); i < n; ++i)
+            if (auto* g = dynamic_cast<UIGraphic*>(&o.GetComponentAt(i)); g && g->enabled() && !g->destroyed())
+                entries.push_back({&o, r, g, group, clip, filter});
+    }
+
+    static uint64_t CanvasKey() {
+        uint64_t h = 1469598103934665603ull;
+        for (auto& r : ui::detail::Canvases()) {
+            UICanvas* c = r.tryGet();
+            uint64_t v = c ? (static_cast<uint64_t>(static_cast<uint32_t>(c->sortingOrder)) << 8) |
+                                 (c->overrideSorting << 4) | static_cast<uint64_t>(c->renderMode)
+                           : 0xdead;
+            h = (h ^ v ^ reinterpret_cast<uintptr_t>(c)) * 1099511628211ull;
         }
-        filters.resize(mark);
-        if (hit) out->push_back(&o);
-        return hit;
+        return h;
+    }
+
+    void Refresh() {
+        uint64_t v = detail::HierarchyVersion(), key = CanvasKey();
+        if (v == version && key == canvasKey) return;
+        version = v;
+        canvasKey = key;
+        entries.clear();
+        groups.clear();
+        clips.clear();
+        filters.clear();
+        auto canvases = UICanvas::DrawOrder();
+        for (size_t i = canvases.size(); i-- > 0;) {
+            UICanvas* c = canvases[i];
+            if (c->effectiveMode() == UIRenderMode::World) continue;
+            // The groups, clips and filters above a nested canvas drawn as a group of its own.
+            std::vector<Object*> chain;
+            for (Object* o = c->object().parent(); o; o = o->parent()) chain.push_back(o);
+            int group = -1, clip = -1, filter = -1;
+            for (size_t k = chain.size(); k-- > 0;) Chains(*chain[k], group, clip, filter);
+            root = &c->object();
+            Collect(c->object(), group, clip, filter);
+        }
+        clipBounds.assign(clips.size(), Rect{});
+        clipQuery.assign(clips.size(), 0);
+    }
+
+    bool Passes(const Entry& e, Vector2 p) {
+        if (!e.graphic->catchesInput || e.graphic->pendingDestroy() || e.object->pendingDestroy()) return false;
+        if (!e.rect->ContainsScreen(p)) return false;
+        for (int g = e.group; g >= 0; g = groups[static_cast<size_t>(g)].parent) {
+            UIGroup* group = groups[static_cast<size_t>(g)].group;
+            if (!group->catchesInput) return false;
+            if (group->ignoreParentGroups) break;
+        }
+        for (int c = e.clip; c >= 0; c = clips[static_cast<size_t>(c)].parent) {
+            auto i = static_cast<size_t>(c);
+            if (clipQuery[i] != query) {
+                clipQuery[i] = query;
+                clipBounds[i] = clips[i].clip->ScreenBounds();
+            }
+            const Rect& b = clipBounds[i];
+            if (!(p.x >= b.xMin() && p.x <= b.xMax() && p.y >= b.yMin() && p.y <= b.yMax())) return false;
+        }
+        for (int f = e.filter; f >= 0; f = filters[static_cast<size_t>(f)].parent)
+            if (!filters[static_cast<size_t>(f)].filter->IsRaycastLocationValid(p, nullptr)) return false;
+        return true;
     }
 };
 
-// The groups, clips and filters above a canvas that is drawn as a group of its own.
-HitState StateAbove(Object& canvasObject, std::vector<UIHitFilter*>& filters, bool& gone) {
-    std::vector<Object*> chain;
-    for (Object* o = canvasObject.parent(); o; o = o->parent()) chain.push_back(o);
-    HitState s;
-    gone = false;
-    for (size_t i = chain.size(); i-- > 0;) {
-        Object& o = *chain[i];
-        if (o.pendingDestroy()) gone = true;
-        ApplyGroupAndClip(o, s);
-        for (int k = 0, n = o.componentCount(); k < n; ++k)
-            if (auto* f = dynamic_cast<UIHitFilter*>(&o.GetComponentAt(k)); f && o.GetComponentAt(k).enabled())
-                filters.push_back(f);
-    }
-    return s;
+HitCache& Cache() {
+    static auto* c = new HitCache();
+    return *c;
 }
 
 void Hits(Vector2 p, std::vector<Object*>& out, bool firstOnly) {
-    auto canvases = UICanvas::DrawOrder();
-    for (size_t i = canvases.size(); i-- > 0;) {
-        UICanvas* c = canvases[i];
-        if (c->effectiveMode() == UIRenderMode::World) continue;
-        HitWalk w{p, &c->object(), {}, &out, firstOnly};
-        bool gone = false;
-        HitState s = StateAbove(c->object(), w.filters, gone);
-        if (gone) continue;
-        w.Visit(c->object(), s);
-        if (firstOnly && !out.empty()) return;
+    HitCache& cache = Cache();
+    cache.Refresh();
+    ++cache.query;
+    // Entries are copied out first: a filter may change the tree.
+    const uint64_t version = cache.version;
+    for (size_t i = 0; i < cache.entries.size(); ++i) {
+        if (cache.version != detail::HierarchyVersion()) {
+            // A filter changed the tree: finish on a fresh order, skipping what was already found.
+            cache.Refresh();
+            for (auto& x : cache.entries)
+                if (std::find(out.begin(), out.end(), x.object) == out.end() && cache.Passes(x, p)) {
+                    out.push_back(x.object);
+                    if (firstOnly) return;
+                }
+            return;
+        }
+        const HitCache::Entry e = cache.entries[i];
+        if (!out.empty() && out.back() == e.object) continue;
+        if (!cache.Passes(e, p)) continue;
+        out.push_back(e.object);
+        if (firstOnly) return;
     }
+    (void)version;
 }
 
 bool Receives(Component& c, UIPointerEvent kind) {

@@ -5,6 +5,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/routine_host.h"
 #include "engine/ui/router.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/sound.h"

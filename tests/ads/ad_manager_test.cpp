@@ -132,10 +132,11 @@ TEST_F(AdManagerTest, GameUiShowsAndHidesTheLoadingPopupHarmlesslyTwice) {
     qf::Object* tip = qf::UITester::FindByText("广告还没加载，请稍后重试");
     ASSERT_NE(tip, nullptr);
     qf::Ref<qf::Object> tipRef(tip);
+    qf::RunSeconds(0.3);  // faded in
     EXPECT_TRUE(qf::UITester::Shown(*tip));
     qf::RunSeconds(1.5);
     EXPECT_TRUE(tipRef.alive());
-    qf::RunSeconds(1);
+    qf::RunSeconds(0.6);  // 2 s after its show finished, then its hide
     EXPECT_FALSE(tipRef.alive());
     qf::Resources::SetRoot("assets");
 }

@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "engine/base/errors.h"
+
 #include "ui_test_support.h"
 
 namespace {
@@ -103,6 +105,47 @@ TEST_F(UITesterTest, DrawListFollowsDrawOrderWithGroupAlphaClipsAndTextRuns) {
     float xmax = 0;
     for (uint32_t i = 0; i < 6; ++i) xmax = std::max(xmax, list.vertices[fill.firstVertex + i].position.x);
     EXPECT_FLOAT_EQ(xmax, 260 + 50);  // a quarter of the bar from its left edge
+}
+
+TEST_F(UITesterTest, SlicedAndFilledImagesAndNativeSize) {
+    Object& canvas = Canvas();
+    auto atlas = qf::Resources::Load<qf::SpriteAtlas>("Atlases/Frames");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->GetSprite("frame")->border.bottom, 12);
+    EXPECT_THROW(qf::Resources::Load<qf::SpriteAtlas>("Atlases/BadBorders"), qf::JsonError);
+    auto& frame = *Image(canvas, "Frame", {0, 0}, {200, 100}).Get<qf::UIImage>();
+    frame.SetSprite(atlas, "frame");
+    frame.kind = qf::UIImageKind::Sliced;
+    auto& icon = *Image(canvas, "Icon", {0, 300}, {10, 10}).Get<qf::UIImage>();
+    icon.SetSprite(atlas, "icon");
+    icon.UseNativeSize();
+    EXPECT_EQ(icon.rect().size(), Vector2(32, 48));
+    icon.kind = qf::UIImageKind::Filled;
+    icon.fillMethod = qf::UIFillMethod::Radial;
+    icon.SetFillAmount(0.5f);
+    auto& missing = *Image(canvas, "Missing", {0, -300}, {10, 10}).Get<qf::UIImage>();
+    missing.SetSprite(atlas, "no-such-sprite");
+    EXPECT_EQ(missing.sprite(), nullptr);
+    qf::UIDrawList list;
+    list.Build();
+    const auto& items = list.canvases.at(0).items;
+    ASSERT_EQ(items.size(), 3u);
+    const auto& sliced = list.meshes[items[0].index];
+    EXPECT_EQ(sliced.texture, "Textures/Frames.png");
+    EXPECT_EQ(sliced.vertexCount, 54u);  // nine quads
+    // The bottom-left corner quad keeps the border size: 10 x 12 pixels on screen.
+    EXPECT_FLOAT_EQ(list.vertices[sliced.firstVertex + 2].position.x - list.vertices[sliced.firstVertex].position.x,
+                    10);
+    EXPECT_FLOAT_EQ(list.vertices[sliced.firstVertex + 1].position.y - list.vertices[sliced.firstVertex].position.y,
+                    12);
+    const auto& radial = list.meshes[items[1].index];
+    EXPECT_EQ(radial.vertexCount % 3, 0u);
+    EXPECT_GT(radial.vertexCount, 0u);
+    for (uint32_t i = 0; i < radial.vertexCount; ++i) {
+        const auto& v = list.vertices[radial.firstVertex + i];
+        EXPECT_GE(v.position.x, 360 - 16 - 1e-3);  // the fan stays inside the rect
+        EXPECT_LE(v.position.x, 360 + 16 + 1e-3);
+    }
 }
 
 // The focus-mask contract: the dim image blocks the screen and its presses bubble to the presenter; the

@@ -314,4 +314,21 @@ TEST_F(UIGraphTest, BroadcastReachesEveryGraph) {
     EXPECT_THROW(graphs[0]->GoToNode("Nowhere"), qf::KeyNotFoundError);
 }
 
+TEST_F(UIViewTest, RoutineHostSurvivesSceneLoads) {
+    int steps = 0;
+    auto counter = [](int& n) -> qf::Routine {
+        for (;;) {
+            ++n;
+            co_await qf::NextFrame();
+        }
+    };
+    qf::UIRoutineHost::Get().StartRoutine(counter(steps));
+    qf::Scenes::Register("UIRoutineScene", [] {});
+    qf::Scenes::LoadNow("UIRoutineScene");
+    qf::RunFrames(3);
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(&qf::UIRoutineHost::Get(), &qf::UIRoutineHost::Get());
+    qf::Scenes::Unregister("UIRoutineScene");
+}
+
 }  // namespace
