@@ -29,7 +29,7 @@
 #include "engine/base/wall_clock.h"
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
-#include "engine/ui/view.h"
+#include "engine/ui/ui.h"
 #include "ui/quillfray_red_dot_manager.h"
 
 namespace {
@@ -114,6 +114,7 @@ void GameInitializer::Forget() {
 namespace {
 // The overlay canvas of the views that live across scenes (the debug view), made once from its template.
 void EnsureGlobalCanvas() {
+    qf::RegisterUIComponents();
     if (qf::UIView::Find(DebugManager::kViewCategory, DebugManager::kViewName)) return;
     auto t = qf::Resources::Load<qf::Template>("UI/Screens/GlobalCanvas");
     if (!t) return;

@@ -1,9 +1,9 @@
 #include "core/framework/debug_manager.h"
 
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
 #include "engine/frame/app.h"
 #include "engine/frame/input.h"
-#include "engine/base/log.h"
-#include "engine/base/errors.h"
 #include "engine/ui/view.h"
 
 void DebugManager::Initialize() {

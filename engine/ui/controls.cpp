@@ -319,7 +319,7 @@ void UIDropdown::OnCreate() {
 void UIDropdown::ShowCaption() {
     if (UIText* t = caption.tryGet())
         t->SetText(value_ >= 0 && value_ < static_cast<int>(options_.size()) ? options_[static_cast<size_t>(value_)]
-                                                                            : std::string());
+                                                                             : std::string());
 }
 
 void UIDropdown::ClearOptions() {
@@ -393,7 +393,8 @@ void UIDropdown::Open() {
         Object& row = Object::Create("Item " + std::to_string(i), root);
         auto& r = row.AddComponent<UIRect>();
         r.SetSizeDelta({width / f, rowHeight});
-        row.SetPosition({(corners[0].x + corners[2].x) * 0.5f, top - (static_cast<float>(i) + 0.5f) * rowHeight * f, 0});
+        row.SetPosition(
+            {(corners[0].x + corners[2].x) * 0.5f, top - (static_cast<float>(i) + 0.5f) * rowHeight * f, 0});
         row.AddComponent<UIImage>();
         int index = static_cast<int>(i);
         row.AddComponent<UIButton>().clicked.Add([self, index] {

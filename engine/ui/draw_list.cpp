@@ -120,7 +120,7 @@ struct Builder {
         Object& o = img.object();
         Vector2 c = r.center();
         float start = 90.0f * static_cast<float>((img.fillOrigin % 4 + 4) % 4);  // 0 bottom, 1 right, 2 top, 3 left
-        float startRad = (start - 90.0f) * Mathf::Deg2Rad;                      // bottom is -90 degrees
+        float startRad = (start - 90.0f) * Mathf::Deg2Rad;                       // bottom is -90 degrees
         float dir = img.fillClockwise ? 1.0f : -1.0f;
         auto edge = [&](float a) {
             float dx = std::cos(a), dy = std::sin(a);
@@ -247,7 +247,8 @@ struct Builder {
         if (!o.activeInTree() || o.pendingDestroy()) return;
         if (&o != canvasRoot)
             if (auto* c = o.Get<UICanvas>(); c && c->enabled() && c->ownsGroup()) return;
-        if (auto* g = o.Get<UIGroup>(); g && g->enabled()) s.alpha = (g->ignoreParentGroups ? 1.0f : s.alpha) * g->alpha;
+        if (auto* g = o.Get<UIGroup>(); g && g->enabled())
+            s.alpha = (g->ignoreParentGroups ? 1.0f : s.alpha) * g->alpha;
         for (int i = 0, n = o.componentCount(); i < n; ++i) {
             Component& c = o.GetComponentAt(i);
             if (!c.enabled() || c.pendingDestroy()) continue;

@@ -22,9 +22,7 @@ UILayout*& Rebuilding() {
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
-    void Add(uint64_t v) {
-        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    }
+    void Add(uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
     void Add(float f) { Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(f))); }
     void Add(Vector2 v) {
         Add(v.x);
@@ -275,7 +273,7 @@ void UIStackLayout::Arrange() {
             for (Object* c : kids) {
                 ChildSize s = SizeOf(*c, axis, control);
                 float want = control ? ((expand || s.flexible > 0) ? std::max(available, s.min)
-                                                                     : std::clamp(available, s.min, s.preferred))
+                                                                   : std::clamp(available, s.min, s.preferred))
                                      : s.preferred;
                 if (control && !(expand || s.flexible > 0)) want = s.preferred;
                 Place(self, *c->Get<UIRect>(), axis, padStart + (available - want) * align, want, control);

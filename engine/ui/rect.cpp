@@ -247,8 +247,7 @@ void UICanvas::OnCreate() {
 
 void UICanvas::OnDestroyed() {
     auto& v = ui::detail::Canvases();
-    v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<UICanvas>& c) { return c.tryGet() == this; }),
-            v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<UICanvas>& c) { return c.tryGet() == this; }), v.end());
 }
 
 std::vector<UICanvas*> UICanvas::DrawOrder() {

@@ -334,7 +334,8 @@ void UIRouter::Press(Vector2 p) {
     dragTarget_ = Ref<Object>(NearestReceiver(top, UIPointerEvent::BeginDrag));
     S().selected = Ref<Object>(target ? target : top);
     // A press elsewhere ends the text field's edit.
-    if (auto* field = dynamic_cast<UITextField*>(S().editing.tryGet()); field && (!top || !top->IsUnder(field->object())))
+    if (auto* field = dynamic_cast<UITextField*>(S().editing.tryGet());
+        field && (!top || !top->IsUnder(field->object())))
         field->Blur();
     if (target) Deliver(*target, UIPointerEvent::Down, e);
 }

@@ -36,9 +36,7 @@ public:
 
 // Shorthands for the UI's own code.
 struct UiSounds {
-    static void Play(const UISoundDatabase& database, std::string_view sound) {
-        UiSoundPlayer::Play(database, sound);
-    }
+    static void Play(const UISoundDatabase& database, std::string_view sound) { UiSoundPlayer::Play(database, sound); }
 };
 
 }  // namespace qf

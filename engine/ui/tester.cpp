@@ -1,11 +1,11 @@
 #include "engine/ui/tester.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "engine/frame/app.h"
 #include "engine/frame/engine.h"

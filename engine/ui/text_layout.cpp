@@ -299,8 +299,7 @@ TextLayout LayoutText(std::string_view text, const FontMetrics& m, const TextLay
         // Between two CJK characters a line may break before this one.
         if (!line->chars.empty() && cjk && IsCjk(line->chars.back().c) && !NoLineStart(s.c))
             breakAt = line->chars.size();
-        if (wrap && !line->chars.empty() && s.c != ' ' && !NoLineStart(s.c) &&
-            lineWidth + a > o.wrapWidth + 1e-3f) {
+        if (wrap && !line->chars.empty() && s.c != ' ' && !NoLineStart(s.c) && lineWidth + a > o.wrapWidth + 1e-3f) {
             std::vector<Styled> carry;
             if (breakAt > 0 && breakAt < line->chars.size() + 1) {
                 carry.assign(line->chars.begin() + static_cast<std::ptrdiff_t>(breakAt), line->chars.end());

@@ -268,8 +268,8 @@ UIPopup* UIPopup::Of(const Component& c) {
 
 void UIPopup::SetLabelTexts(const std::vector<std::string>& texts) {
     if (texts.size() > labels.size())
-        throw ArgumentError("popup \"" + object().name() + "\" has " + std::to_string(labels.size()) +
-                            " labels, " + std::to_string(texts.size()) + " texts given");
+        throw ArgumentError("popup \"" + object().name() + "\" has " + std::to_string(labels.size()) + " labels, " +
+                            std::to_string(texts.size()) + " texts given");
     for (size_t i = 0; i < texts.size(); ++i) {
         Object* o = labels[i].tryGet();
         UIText* t = o ? o->FindInChildren<UIText>(true) : nullptr;
@@ -279,8 +279,8 @@ void UIPopup::SetLabelTexts(const std::vector<std::string>& texts) {
 
 void UIPopup::SetImageSprites(const std::vector<UISpriteName>& sprites) {
     if (sprites.size() > images.size())
-        throw ArgumentError("popup \"" + object().name() + "\" has " + std::to_string(images.size()) +
-                            " images, " + std::to_string(sprites.size()) + " sprites given");
+        throw ArgumentError("popup \"" + object().name() + "\" has " + std::to_string(images.size()) + " images, " +
+                            std::to_string(sprites.size()) + " sprites given");
     for (size_t i = 0; i < sprites.size(); ++i)
         if (UIImage* img = images[i].tryGet()) img->SetSprite(sprites[i].atlas, sprites[i].name);
 }
@@ -333,8 +333,7 @@ void PopupsOnRelease(Object* hit, uint64_t pressSeq) {
     bool close = p->hideOnClickAnywhere;
     if (hit) {
         if (Object* c = p->container.tryGet(); c && p->hideOnContainerClick && hit->IsUnder(*c)) close = true;
-        if (UIGraphic* g = p->overlay.tryGet(); g && p->hideOnOverlayClick && hit->IsUnder(g->object()))
-            close = true;
+        if (UIGraphic* g = p->overlay.tryGet(); g && p->hideOnOverlayClick && hit->IsUnder(g->object())) close = true;
     }
     if (close) p->Hide();
 }
@@ -439,7 +438,8 @@ void UIGraph::Broadcast(std::string_view message) {
     std::vector<Ref<UIGraph>> graphs = ui::detail::GraphList();
     bool any = false;
     for (auto& r : graphs)
-        if (UIGraph* g = r.tryGet(); g && !g->pendingDestroy()) ui::detail::Isolated([&] { any |= g->Receive(message); });
+        if (UIGraph* g = r.tryGet(); g && !g->pendingDestroy())
+            ui::detail::Isolated([&] { any |= g->Receive(message); });
     if (!any) Log::Info("UI message \"" + std::string(message) + "\" ignored: no graph listens to it");
 }
 

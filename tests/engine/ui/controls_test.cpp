@@ -127,7 +127,7 @@ TEST_F(UIControlsTest, TogglesAndSlidersNotifyOnlyOnRealChanges) {
     slider.SetValue(NAN);
     slider.SetValue(99);
     EXPECT_EQ(values, (std::vector<float>{3, 10}));
-    Tap({360 - 100 + 50, 340});  // a quarter along the track
+    Tap({360 - 100 + 50, 340});          // a quarter along the track
     EXPECT_FLOAT_EQ(slider.value(), 2);  // 2.5 rounds half to even
 }
 

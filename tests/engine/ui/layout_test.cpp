@@ -168,7 +168,7 @@ TEST_F(UILayoutTest, ScrollListKeepsOnlyVisibleCellsWhileScrolledEndToEnd) {
         for (Object* c : f.content->children()) active += c->activeOwn() ? 1 : 0;
         EXPECT_EQ(static_cast<size_t>(active), list.activeCells().size());
     }
-    EXPECT_LE(most, 8u);  // visible (up to six partly) plus one on each side
+    EXPECT_LE(most, 8u);                     // visible (up to six partly) plus one on each side
     EXPECT_LE(f.content->childCount(), 10);  // cells are recycled
     EXPECT_TRUE(list.activeCells().count(999));
     // A negative count reads 0.

@@ -16,24 +16,62 @@ using UIRectTest = qf::test::UITest;
 struct RectCase {
     const char* name;
     Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
-    float x, y, w, h;  // the rect (local)
+    float x, y, w, h;          // the rect (local)
     Vector2 corner0, corner2;  // world corners 0 and 2
 };
 
 TEST_F(UIRectTest, AnchorPivotAndSizeCases) {
     // Parent: 400 x 200 centred at screen (360, 640).
     const RectCase cases[] = {
-        {"point centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20}, -50, -25, 100, 50,
-         {320, 635}, {420, 685}},
-        {"point top-left pivot corner", {0, 1}, {0, 1}, {0, 1}, {100, 50}, {0, 0}, 0, -50, 100, 50, {160, 690},
+        {"point centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {10, 20},
+         -50,
+         -25,
+         100,
+         50,
+         {320, 635},
+         {420, 685}},
+        {"point top-left pivot corner",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {100, 50},
+         {0, 0},
+         0,
+         -50,
+         100,
+         50,
+         {160, 690},
          {260, 740}},
-        {"stretched full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, -200, -100, 400, 200, {160, 540},
-         {560, 740}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}, -190, -80, 380, 160,
-         {170, 560}, {550, 720}},
-        {"bottom edge stretched", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 5}, -200, 0, 400, 30, {160, 545},
-         {560, 575}},
-        {"right-top corner pinned", {1, 1}, {1, 1}, {1, 1}, {40, 40}, {-5, -5}, -40, -40, 40, 40, {515, 695},
+        {"stretched full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, -200, -100, 400, 200, {160, 540}, {560, 740}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -40},
+         {0, 0},
+         -190,
+         -80,
+         380,
+         160,
+         {170, 560},
+         {550, 720}},
+        {"bottom edge stretched", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 5}, -200, 0, 400, 30, {160, 545}, {560, 575}},
+        {"right-top corner pinned",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {40, 40},
+         {-5, -5},
+         -40,
+         -40,
+         40,
+         40,
+         {515, 695},
          {555, 735}},
     };
     Object& canvas = Canvas();

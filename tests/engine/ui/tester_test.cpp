@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "engine/base/errors.h"
-
 #include "ui_test_support.h"
 
 namespace {
@@ -154,10 +153,7 @@ struct Presenter : qf::Component, qf::IPointerDownReceiver {
     int presses = 0;
     void OnPointerDown(qf::PointerEventData&) override { ++presses; }
 };
-struct ClickThrough : qf::Component,
-                      qf::IPointerDownReceiver,
-                      qf::IPointerUpReceiver,
-                      qf::IPointerClickReceiver {
+struct ClickThrough : qf::Component, qf::IPointerDownReceiver, qf::IPointerUpReceiver, qf::IPointerClickReceiver {
     void Forward(qf::PointerEventData& e, qf::UIPointerEvent kind) {
         for (Object* o : qf::UIRouter::HitAll(e.position)) {
             if (o == e.currentRaycast.tryGet() || o == &object()) continue;
