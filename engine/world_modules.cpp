@@ -4,6 +4,7 @@
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
 #include "engine/ai/sensor.h"
+#include "engine/ai/behaviour_tree.h"
 #include "engine/animation/animator.h"
 #include "engine/frame/modules.h"
 #include "engine/navigation/nav_agent.h"
@@ -20,14 +21,15 @@
 #include "engine/render/drag_camera.h"
 #include "engine/render/effects.h"
 #include "engine/ui/ui.h"
+#include "engine/tween/tween.h"
 
 namespace qf {
 
 namespace {
 
 void InstallNavigation() {
-    Components::Register<NavAgent>("NavAgent");
-    Components::Register<NavObstacle>("NavObstacle");
+    Components::Register<NavAgent>();
+    Components::Register<NavObstacle>();
     Resources::RegisterSettings<NavMeshData>("NavMeshData");
     Engine::AddHook(
         FrameHook::Physics,
@@ -39,20 +41,20 @@ void InstallNavigation() {
 }
 
 void InstallPhysics() {
-    Components::Register<BoxCollider>("BoxCollider");
-    Components::Register<SphereCollider>("SphereCollider");
-    Components::Register<CapsuleCollider>("CapsuleCollider");
-    Components::Register<MeshCollider>("MeshCollider");
-    Components::Register<RigidBody>("RigidBody");
-    Components::Register<ConeJoint>("ConeJoint");
+    Components::Register<BoxCollider>();
+    Components::Register<SphereCollider>();
+    Components::Register<CapsuleCollider>();
+    Components::Register<MeshCollider>();
+    Components::Register<RigidBody>();
+    Components::Register<ConeJoint>();
     Resources::RegisterSettings<PhysicsSettings>("PhysicsSettings");
     Engine::AddHook(FrameHook::Physics, [] { detail::PhysicsWorld::Get().Step(); }, 0);
     RegisterEngineModule("physics", [] { detail::PhysicsWorld::Reset(); }, [] { detail::PhysicsWorld::Teardown(); });
 }
 
 void InstallCameraAndPools() {
-    Components::Register<Camera>("Camera");
-    Components::Register<DragCamera>("DragCamera");
+    Components::Register<Camera>();
+    Components::Register<DragCamera>();
     InstallPoolModule();
 }
 
@@ -67,6 +69,9 @@ void InstallWorldModules() {
     InstallSensorModule();
     InstallNavigation();
     InstallCameraAndPools();
+    // The tween phase, then behaviour trees (ticked by game code only).
+    InstallTweenModule();
+    InstallBehaviourTreeModule();
     // The animation phase: animators first, then particles and trails; image effects in the render phase.
     InstallAnimation();
     InstallRenderData();

@@ -221,8 +221,8 @@ void InstallSensorModule() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Components::Register<RangeSensor>("RangeSensor");
-    Components::Register<TriggerSensor>("TriggerSensor");
+    Components::Register<RangeSensor>();
+    Components::Register<TriggerSensor>();
     Engine::AddHook(FrameHook::Physics, [] { detail::SensorWorld::Get().PulseAll(); });
     RegisterEngineModule("sensors", [] { detail::SensorWorld::Get().Reset(); });
 }

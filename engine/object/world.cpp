@@ -206,6 +206,7 @@ void World::DestroyComponent(Component& c) {
     if (c.destroyed()) return;
     auto keep = c.shared_from_this();
     c.destroyRequested_ = true;
+    // Before the callbacks, so no routine of it resumes inside them; after, for any they started.
     RoutinesHostDestroyed(c);
     Object& o = *c.object_;
     SendDisabled(c);
@@ -374,11 +375,14 @@ void World::ResetAll() {
     needResort = false;
 }
 
-std::vector<Object*> ActiveObjectsInCreationOrder() {
-    std::vector<Object*> out;
-    for (auto& o : World::Get().objects)
-        if (!o->destroyed() && o->activeInTree()) out.push_back(o.get());
-    return out;
+void ForEachActiveObject(bool (*visit)(Object&, void*), void* context) {
+    // Index walk: the list only grows during a frame (compaction comes at its end).
+    auto& objects = World::Get().objects;
+    const size_t n = objects.size();
+    for (size_t i = 0; i < n; ++i) {
+        Object* o = objects[i].get();
+        if (!o->destroyed() && o->activeInTree() && !visit(*o, context)) return;
+    }
 }
 
 void CollectTree(const Object& root, bool includeInactive, std::vector<const Object*>& out) {

@@ -121,6 +121,7 @@ void UIRect::ReplaceChildren() {
 }
 
 void UIRect::Changed(Vector2 oldSize) {
+    ++ui::detail::RectGeometry();
     // The own anchor reference moves with the anchors and pivot: keep the anchored position.
     Replace();
     if (size() != oldSize) ui::detail::MarkParentLayoutDirty(object());
@@ -234,6 +235,7 @@ void UICanvas::FitScreen() {
     o.SetLocalRotation(Quaternion::identity());
     o.SetPosition({w * 0.5f, h * 0.5f, 0});
     r.anchorMin_ = r.anchorMax_ = r.pivot_ = {0.5f, 0.5f};
+    ++ui::detail::RectGeometry();
     r.SetSizeDelta({w / f, h / f});
     r.lastRef_ = r.AnchorReference();
 }

@@ -25,6 +25,11 @@ Lists& L() {
 }
 }  // namespace
 
+uint64_t& RectGeometry() {
+    static uint64_t counter = 0;
+    return counter;
+}
+
 uint64_t NextSeq() {
     return ++L().seq;
 }
@@ -75,34 +80,34 @@ void RegisterUIComponents() {
     SetOrders();
     if (done) return;
     done = true;
-    Components::Register<UIRect>("UIRect");
-    Components::Register<UICanvas>("UICanvas");
-    Components::Register<UIScaler>("UIScaler");
-    Components::Register<UIImage>("UIImage");
-    Components::Register<UIRawImage>("UIRawImage");
-    Components::Register<UIText>("UIText");
-    Components::Register<UIShadow>("UIShadow");
-    Components::Register<UIOutline>("UIOutline");
-    Components::Register<UIGroup>("UIGroup");
-    Components::Register<UIClip>("UIClip");
-    Components::Register<UIRouter>("UIRouter");
-    Components::Register<UIButton>("UIButton");
-    Components::Register<UIToggle>("UIToggle");
-    Components::Register<UIToggleGroup>("UIToggleGroup");
-    Components::Register<UISlider>("UISlider");
-    Components::Register<UIProgressBar>("UIProgressBar");
-    Components::Register<UITextField>("UITextField");
-    Components::Register<UIDropdown>("UIDropdown");
-    Components::Register<UIView>("UIView");
-    Components::Register<UIPopup>("UIPopup");
-    Components::Register<UIGraph>("UIGraph");
-    Components::Register<UIScrollArea>("UIScrollArea");
-    Components::Register<UIScrollList>("UIScrollList");
-    Components::Register<UIVerticalLayout>("UIVerticalLayout");
-    Components::Register<UIHorizontalLayout>("UIHorizontalLayout");
-    Components::Register<UIGridLayout>("UIGridLayout");
-    Components::Register<UIFitContent>("UIFitContent");
-    Components::Register<UILayoutItem>("UILayoutItem");
+    Components::Register<UIRect>();
+    Components::Register<UICanvas>();
+    Components::Register<UIScaler>();
+    Components::Register<UIImage>();
+    Components::Register<UIRawImage>();
+    Components::Register<UIText>();
+    Components::Register<UIShadow>();
+    Components::Register<UIOutline>();
+    Components::Register<UIGroup>();
+    Components::Register<UIClip>();
+    Components::Register<UIRouter>();
+    Components::Register<UIButton>();
+    Components::Register<UIToggle>();
+    Components::Register<UIToggleGroup>();
+    Components::Register<UISlider>();
+    Components::Register<UIProgressBar>();
+    Components::Register<UITextField>();
+    Components::Register<UIDropdown>();
+    Components::Register<UIView>();
+    Components::Register<UIPopup>();
+    Components::Register<UIGraph>();
+    Components::Register<UIScrollArea>();
+    Components::Register<UIScrollList>();
+    Components::Register<UIVerticalLayout>();
+    Components::Register<UIHorizontalLayout>();
+    Components::Register<UIGridLayout>();
+    Components::Register<UIFitContent>();
+    Components::Register<UILayoutItem>();
     Resources::RegisterSettings<UIFont>("Font");
     Resources::RegisterSettings<UISoundDatabase>("UISoundDatabase");
     auto clear = [] {

@@ -16,6 +16,9 @@ class UIButton;
 namespace ui::detail {
 
 uint64_t NextSeq();
+// Grows whenever any rect's size, anchors or pivot change (caches of screen bounds compare it with the transform
+// stamp of their object).
+uint64_t& RectGeometry();
 std::vector<Ref<UICanvas>>& Canvases();
 std::vector<Ref<UIView>>& ViewList();
 std::vector<Ref<UIGraph>>& GraphList();

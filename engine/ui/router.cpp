@@ -51,6 +51,9 @@ struct HitCache {
         UIRect* rect;
         UIGraphic* graphic;
         int group, clip, filter;
+        // Screen bounds, valid while the object's transform stamp and the rect geometry count are unchanged.
+        uint64_t stamp = 0, geometry = 0;
+        Rect bounds;
     };
     uint64_t version = ~0ull;
     uint64_t canvasKey = 0;
@@ -93,7 +96,7 @@ struct HitCache {
         if (!r) return;
         for (int i = 0, n = o.componentCount(); i < n; ++i)
             if (auto* g = dynamic_cast<UIGraphic*>(&o.GetComponentAt(i)); g && g->enabled() && !g->destroyed())
-                entries.push_back({&o, r, g, group, clip, filter});
+                entries.push_back({&o, r, g, group, clip, filter, 0, 0, {}});
     }
 
     static uint64_t CanvasKey() {
@@ -133,8 +136,19 @@ struct HitCache {
         clipQuery.assign(clips.size(), 0);
     }
 
-    bool Passes(const Entry& e, Vector2 p) {
+    bool Passes(Entry& e, Vector2 p) {
         if (!e.graphic->catchesInput || e.graphic->pendingDestroy() || e.object->pendingDestroy()) return false;
+        uint64_t stamp = detail::TransformStamp(*e.object), geometry = ui::detail::RectGeometry();
+        if (stamp != e.stamp || geometry != e.geometry || e.stamp == 0) {
+            auto c = e.rect->WorldCorners();
+            float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+            float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+            e.bounds = {x0, y0, x1 - x0, y1 - y0};
+            e.stamp = stamp;
+            e.geometry = geometry;
+        }
+        const Rect& b = e.bounds;
+        if (!(p.x >= b.xMin() && p.x <= b.xMax() && p.y >= b.yMin() && p.y <= b.yMax())) return false;
         if (!e.rect->ContainsScreen(p)) return false;
         for (int g = e.group; g >= 0; g = groups[static_cast<size_t>(g)].parent) {
             UIGroup* group = groups[static_cast<size_t>(g)].group;
@@ -178,7 +192,7 @@ void Hits(Vector2 p, std::vector<Object*>& out, bool firstOnly) {
                 }
             return;
         }
-        const HitCache::Entry e = cache.entries[i];
+        HitCache::Entry& e = cache.entries[i];
         if (!out.empty() && out.back() == e.object) continue;
         if (!cache.Passes(e, p)) continue;
         out.push_back(e.object);
@@ -287,7 +301,7 @@ bool UIRouter::Deliver(Object& target, UIPointerEvent kind, PointerEventData& e)
 
 bool UIRouter::PointerOverUI() {
     if (!Current()) return false;
-    return HitTop(Input::PointerPosition()) != nullptr;
+    return HitTop(Input::pointerPosition()) != nullptr;
 }
 
 Object* UIRouter::selected() {

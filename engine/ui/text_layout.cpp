@@ -85,7 +85,7 @@ void UIFont::Load() const {
     std::vector<fs::path> candidates;
     fs::path f(file);
     if (!file.empty() && f.is_relative() && file.find("..") == std::string::npos) {
-        candidates.push_back(fs::path(Resources::Root()) / f);
+        candidates.push_back(fs::path(Resources::root()) / f);
         for (const char* dir : {"/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype", "/usr/share/fonts"})
             candidates.push_back(fs::path(dir) / f);
     }

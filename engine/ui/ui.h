@@ -11,6 +11,7 @@
 #include "engine/ui/sound.h"
 #include "engine/ui/tester.h"
 #include "engine/ui/text_layout.h"
+#include "engine/ui/ui_tweens.h"
 #include "engine/ui/view.h"
 
 namespace qf {

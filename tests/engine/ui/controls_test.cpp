@@ -14,6 +14,7 @@ using qf::Object;
 using qf::UIButton;
 
 struct TestShop : qf::Component {
+    static constexpr std::string_view kTypeName = "TestShop";
     std::vector<std::string> calls;
     void Buy() { calls.push_back("Buy"); }
     void Claim(int multiply) { calls.push_back("领取 " + std::to_string(multiply)); }
@@ -23,7 +24,7 @@ class UIControlsTest : public qf::test::UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        qf::Components::Register<TestShop>("TestShop");
+        qf::Components::Register<TestShop>();
         qf::UIActions::Register<TestShop>("Buy", &TestShop::Buy);
         qf::UIActions::Register<TestShop, int>("领取", &TestShop::Claim);
     }

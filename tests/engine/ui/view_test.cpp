@@ -331,4 +331,24 @@ TEST_F(UIViewTest, RoutineHostSurvivesSceneLoads) {
     qf::Scenes::Unregister("UIRoutineScene");
 }
 
+TEST_F(UIViewTest, UiTweensDriveAnchoredPositionsAndAlphasAndEndWithTheElement) {
+    qf::InstallTweenModule();
+    Object& canvas = Canvas();
+    Object& icon = Image(canvas, "Icon", {0, 0}, {50, 50});
+    auto& rect = *icon.Get<qf::UIRect>();
+    auto& img = *icon.Get<qf::UIImage>();
+    qf::UITweens::AnchoredY(rect, 80, 0.3f).Ease(qf::Ease::Linear);
+    qf::UITweens::Alpha(img, 0, 0.3f).Ease(qf::Ease::Linear);
+    auto& group = canvas.AddComponent<qf::UIGroup>();
+    qf::UITweens::GroupAlpha(group, 0, 0.2f);
+    qf::RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(rect.anchoredPosition().y, 80);
+    EXPECT_FLOAT_EQ(img.color.a, 0);
+    EXPECT_FLOAT_EQ(group.alpha, 0);
+    qf::UITweens::AnchoredX(rect, 100, 1);
+    qf::RunFrames(3);
+    qf::DestroyNow(icon);
+    EXPECT_NO_THROW(qf::RunFrames(3));
+}
+
 }  // namespace
