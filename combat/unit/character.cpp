@@ -199,11 +199,9 @@ void Character::OnFixedStep() {
 
 void Character::OnAfterUpdate() {
     if (Dead()) return;
-    qf::Vector3 f = object().localRotation() * qf::Vector3::forward();
-    if (std::fabs(f.x) < 1e-12f && std::fabs(f.z) < 1e-12f) return;
-    float yaw = std::atan2(f.x, f.z) * 57.29577951308232f;
-    qf::Quaternion upright = qf::Quaternion::Euler(0, yaw, 0);
-    if (upright != object().localRotation()) object().SetLocalRotation(upright);
+    qf::Vector3 e = object().localEulerAngles();
+    if (e.x == 0 && e.z == 0) return;
+    object().SetLocalEulerAngles(qf::Vector3(0, e.y, 0));
 }
 
 bool CharacterUtils::IsBase(const qf::Component& component) { return component.object().CompareTag("Base"); }
