@@ -14,6 +14,7 @@
 #include "combat/unit/character.h"
 #include "combat/unit/draw_item_holder.h"
 #include "combat/util/utils.h"
+#include "combat/vfx/register_visuals.h"
 #include "engine/animation/anim_graph.h"
 #include "engine/content/template.h"
 
@@ -71,6 +72,7 @@ void RegisterCombatComponents() {
         Components::Register<EnemyAI>();
         qf::AnimStateHandlers::Register<AttackAnimationBehaviour>("AttackAnimationBehaviour");
         RegisterCombatTasks();
+        RegisterCombatVisualComponents();
         return true;
     }();
     (void)done;
