@@ -136,6 +136,7 @@ void Object::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    ++detail::HierarchyCounter();
 }
 void Object::MoveToFirst() {
     SetSiblingIndex(0);
@@ -191,20 +192,28 @@ Component& Object::GetComponentAt(int index) const {
 }
 
 Object* Object::FindWithTag(std::string_view tag) {
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (o->tag_ == tag) return o;
-    return nullptr;
+    Object* found = nullptr;
+    detail::ForEachActiveObject([&](Object& o) {
+        if (o.tag_ == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
 }
 std::vector<Object*> Object::FindAllWithTag(std::string_view tag) {
     std::vector<Object*> out;
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (o->tag_ == tag) out.push_back(o);
+    detail::ForEachActiveObject([&](Object& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+        return true;
+    });
     return out;
 }
 Object* Object::FindNamed(std::string_view name) {
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (o->name_ == name) return o;
-    return nullptr;
+    Object* found = nullptr;
+    detail::ForEachActiveObject([&](Object& o) {
+        if (o.name_ == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
 }
 
 // ======================= layers =======================
