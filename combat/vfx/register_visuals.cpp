@@ -2,6 +2,7 @@
 
 #include "combat/expression/unit_expressions.h"
 #include "combat/mesh/combine_mesh.h"
+#include "combat/trap/obstacle_traps.h"
 #include "combat/vfx/visual_effects.h"
 #include "engine/content/template.h"
 
@@ -28,6 +29,7 @@ void RegisterCombatVisualComponents() {
         Components::Register<CombineMeshesRoot>();
         Components::Register<CombineSkinnedMeshRoot>();
         Components::Register<StaticBatchingRoot>();
+        RegisterObstacleTrapComponents();
         return true;
     }();
     (void)done;

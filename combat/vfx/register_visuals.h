@@ -1,3 +1,3 @@
 #pragma once
-// Registers the unit expressions, visual effects and mesh merging components with the template reader.
+// Registers the unit expressions, visual effects and mesh merging and obstacle trap components with the template reader.
 void RegisterCombatVisualComponents();
