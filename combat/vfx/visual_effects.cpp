@@ -183,3 +183,9 @@ void ShadowCasting::OnUpdate() {
 void Rotation::OnUpdate() {
     if (enable) object().Rotate(eulers, relativeTo);
 }
+
+void ApplySideLook(qf::Object& unitRoot) {
+    if (auto* changer = unitRoot.Get<MaterialChanger>()) changer->SyncMaterialWithGroup();
+    if (auto* merger = unitRoot.FindInChildren<CombineSkinnedMeshRoot>())
+        if (merger->enabled()) merger->CombinGroups();
+}

@@ -181,3 +181,7 @@ public:
     }
     void OnUpdate() override;
 };
+
+// A freshly spawned unit's look for its side: its MaterialChanger recolours it, then the first active
+// CombineSkinnedMeshRoot on it or below merges (or shows) that side's skinned parts.
+void ApplySideLook(qf::Object& unitRoot);

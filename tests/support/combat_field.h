@@ -9,6 +9,7 @@
 #include "combat/ai/combat_ai_mode.h"
 #include "combat/unit/character.h"
 #include "combat/unit/register.h"
+#include "combat/vfx/visual_effects.h"
 #include "core/config/config_data.h"
 #include "core/config/item_mapper.h"
 #include "core/framework/event_bus.h"
@@ -82,6 +83,7 @@ public:
         }
         unit->GiveCommand(CharacterCommands::Standby);
         unit->RefreshData();
+        ApplySideLook(*o);
         QuillfrayEvents::event_CreateUnit.Broadcast(qf::Ref<Character>(unit));
         return unit;
     }
