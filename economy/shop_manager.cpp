@@ -1,10 +1,11 @@
 #include "economy/shop_manager.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/base/errors.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/text.h"
+#include "engine/content/kv_store.h"
 
 namespace {
 template <class V>
@@ -99,4 +100,21 @@ void ShopManager::Clear() {
     WhenCoolDown.clear();
     DecreaseCdAds.clear();
     Limit.clear();
+}
+
+namespace {
+std::optional<std::vector<CsvRow>>& RewardAdRows() {
+    static std::optional<std::vector<CsvRow>> rows;
+    return rows;
+}
+}  // namespace
+
+const std::vector<CsvRow>& ShopManager::RewardAdCsv() {
+    auto& rows = RewardAdRows();
+    if (!rows) rows = CsvReader::ReadRows("Ad/adInfo.csv", 1);
+    return *rows;
+}
+
+void ShopManager::ForgetRewardAdCsv() {
+    RewardAdRows().reset();
 }

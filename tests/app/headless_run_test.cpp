@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +102,28 @@ TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
         if (QF_DEBUG_BUILD) expected.push_back("[info] debug模式已开启");
         expected.push_back("[info] scene loaded: DemoMain");
         auto lines = Lines(ReadFile(log));
-        EXPECT_EQ(lines, expected);
+        // The start-up's lines in order among the ad kit's, and nothing worse than information.
+        std::vector<std::string> seen;
+        for (const auto& line : lines)
+            if (std::find(expected.begin(), expected.end(), line) != expected.end()) seen.push_back(line);
+        EXPECT_EQ(seen, expected);
+        for (const auto& line : lines) EXPECT_EQ(line.rfind("[info] ", 0), 0u) << line;
+        // The ad kit starts with the facade and loads the shipped rewarded slot through the desktop fake.
+        const std::vector<std::string> kit = {
+            "[info] [VeltoMob] VeltoMob 2.6 started on object VeltoMob",
+            "[info] CompositeAnalytics.Add: AnalyticsDataRangers",
+            "[info] CompositeAdReport add: TrackingIOAdReport",
+            "[info] [VeltoAds] Init ads with provider TouTiao, autoload: True",
+            "[info] [VeltoAds] Creating a rewarded video for ad id placeholder-rewarded-0",
+            "[info] [VeltoAds] Loading rewarded video for ad id placeholder-rewarded-0",
+            "[info] [VeltoAds] No configuration server set",
+            "[info] [VeltoAds] Rewarded video ad for ad id placeholder-rewarded-0 loaded"};
+        std::vector<std::string> kitSeen;
+        for (const auto& line : lines)
+            if (std::find(kit.begin(), kit.end(), line) != kit.end()) kitSeen.push_back(line);
+        EXPECT_EQ(kitSeen, kit);
+        // No key of the deployment is ever logged.
+        for (const auto& line : lines) EXPECT_EQ(line.find("placeholder-app-key"), std::string::npos) << line;
         ASSERT_TRUE(fs::exists(dir.path() / "save" / "save.db"));
 
         // What a first run leaves in the save: Infantry unlocked (item 10000 in both item tables), the shop's four

@@ -11,28 +11,29 @@
 #include "ads/ad_manager.h"
 #include "ads/game_ad_ui_interface.h"
 #include "core/config/config_data.h"
-#include "core/framework/cycle_timer_manager.h"
-#include "startup/game_initialize_component.h"
-#include "core/player/hero_data_manager.h"
 #include "core/config/item_mapper.h"
 #include "core/config/lookup_managers.h"
-#include "core/player/prefs_data_manager.h"
 #include "core/config/quillfray_config.h"
+#include "core/framework/cycle_timer_manager.h"
+#include "core/player/hero_data_manager.h"
+#include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
 #include "economy/products.h"
 #include "economy/shop_manager.h"
-#include "engine/frame/app.h"
-#include "engine/content/data_folder.h"
-#include "engine/frame/engine.h"
 #include "engine/base/json.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
-#include "engine/object/object.h"
-#include "engine/content/scene.h"
 #include "engine/base/wall_clock.h"
-#include "support/startup_test_support.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/kv_store.h"
+#include "engine/content/scene.h"
+#include "engine/frame/app.h"
+#include "engine/frame/engine.h"
+#include "engine/object/object.h"
+#include "startup/game_initialize_component.h"
+#include "support/ad_kit_test_support.h"
 #include "support/data_copy.h"
 #include "support/fresh_process.h"
+#include "support/startup_test_support.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
     // The ad facade exists before the start-up runs.
     AdManager& Facade() {
         if (AdManager* ads = AdManager::GetInstance()) return *ads;
-        return qf::Object::Create("AdManager").AddComponent<AdManager>();
+        return CreateFacade();
     }
 
     std::vector<std::string> RunRecordingSteps() {

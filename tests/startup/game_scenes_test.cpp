@@ -7,27 +7,28 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "ads/desktop/fake_mediation_wrapper.h"
 #include "ads/game_ad_ui_interface.h"
 #include "core/config/config_data.h"
-#include "core/framework/cycle_timer_manager.h"
-#include "startup/game_initializer.h"
-#include "startup/game_load.h"
-#include "core/player/hero_data_manager.h"
 #include "core/config/item_mapper.h"
 #include "core/config/lookup_managers.h"
+#include "core/framework/cycle_timer_manager.h"
+#include "core/player/hero_data_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
 #include "economy/shop_manager.h"
-#include "engine/frame/app.h"
-#include "engine/content/data_folder.h"
-#include "engine/frame/engine.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
-#include "engine/object/object.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/kv_store.h"
 #include "engine/content/scene.h"
+#include "engine/frame/app.h"
+#include "engine/frame/engine.h"
 #include "engine/frame/time.h"
-#include "support/startup_test_support.h"
+#include "engine/object/object.h"
+#include "startup/game_initializer.h"
+#include "startup/game_load.h"
 #include "support/fresh_process.h"
+#include "support/startup_test_support.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ protected:
 
 TEST_F(GameScenesTest, LoadingSceneMovesToTheMainSceneAfterThreeSecondsAndStartsUpThere) {
     RegisterGameScenes();
+    RegisterDesktopJavaFakes();
     qf::Scenes::LoadNow(kLoadingScene);
     float loadedAt = -1;
     for (int frame = 0; frame < 5 * 60 && loadedAt < 0; ++frame) {
@@ -89,6 +91,7 @@ TEST_F(GameScenesTest, LoadingSceneMovesToTheMainSceneAfterThreeSecondsAndStarts
 TEST_F(GameScenesTest, AFailedStartUpInTheMainSceneLeavesItsLineForTheExecutable) {
     qf::ScopedDataFolder broken(std::string(QF_TEST_FIXTURES) + "/no-such-data");
     RegisterGameScenes();
+    RegisterDesktopJavaFakes();
     qf::Scenes::LoadNow(kMainScene);
     qf::Engine::Step(1.0 / 60);
     auto line = GameInitializer::StartupFailureLine();
