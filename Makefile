@@ -33,7 +33,7 @@ bench: build-release
 	./build/release/qf_bench $(ARGS)
 
 format:
-	find engine core combat battlefield ads economy ui tutorial app tests bench \
+	find engine core combat battlefield ads economy ui tutorial startup app tests bench \
 	    \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 
 clean:

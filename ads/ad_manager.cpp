@@ -6,6 +6,7 @@
 #include "ads/analytics/ad_report_manager.h"
 #include "ads/kit/ads_events.h"
 #include "ads/kit/velto_mob.h"
+#include "core/framework/singleton_registry.h"
 #include "core/framework/time_utils.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -23,6 +24,7 @@ void AdManager::OnCreate() {
         qf::Destroy(*this);  // the facade already in charge stays; this component goes, its object remains
         return;
     }
+    RegisterSingleton([] { _instance = {}; });
     qf::Strong<AdManager> self(this);
     // An optional service: a kit that cannot start leaves ads unavailable, never the game's start-up down.
     try {
@@ -113,7 +115,7 @@ AdManager::ShowAdResult AdManager::ShowReward(const std::string& _ads_message) {
         return ShowAdResult::Failed;
     }
 
-    auto& store = qf::Store::Current();
+    auto& store = qf::Store::current();
     const int32_t total = showAdCount();
     store.SetInt(std::string(kTotalKey), total == INT32_MAX ? total : total + 1);
     const std::string t = TimeUtils::GetDateTimeString();
@@ -151,13 +153,13 @@ void AdManager::UpdateUserProperty() {
 }
 
 int32_t AdManager::showAdCount() const {
-    return qf::Store::Current().GetInt(std::string(kTotalKey), 0);
+    return qf::Store::current().GetInt(std::string(kTotalKey), 0);
 }
 
 std::string AdManager::firstShowAdTime() const {
-    return qf::Store::Current().GetString(std::string(kFirstKey), std::string()).value_or("");
+    return qf::Store::current().GetString(std::string(kFirstKey), std::string()).value_or("");
 }
 
 std::string AdManager::lastShowAdTime() const {
-    return qf::Store::Current().GetString(std::string(kLastKey), std::string()).value_or("");
+    return qf::Store::current().GetString(std::string(kLastKey), std::string()).value_or("");
 }

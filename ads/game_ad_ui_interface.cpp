@@ -4,13 +4,13 @@
 
 void GameAdUiInterface::ShowAdLoading() {
     qf::Views::Show("Popup", kPopup);
-    _popupShown = true;
+    popupShown_ = true;
 }
 
 void GameAdUiInterface::HideAdLoading() {
-    if (!_popupShown) return;
+    if (!popupShown_) return;
     if (qf::Views::IsVisible("Popup", kPopup)) qf::Views::Hide("Popup", kPopup);
-    _popupShown = false;
+    popupShown_ = false;
 }
 
 void GameAdUiInterface::AdNotLoaded() {

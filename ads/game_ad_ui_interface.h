@@ -17,5 +17,5 @@ public:
     void AdNotLoaded() override;
 
 private:
-    bool _popupShown = false;
+    bool popupShown_ = false;
 };

@@ -1,6 +1,7 @@
 #include "battlefield/combat_data_manager.h"
 
+#include "core/framework/singleton_registry.h"
+
 CombatDataManager& CombatDataManager::Instance() {
-    static CombatDataManager instance;
-    return instance;
+    return SingletonSlot<CombatDataManager>::Get([] { return new CombatDataManager(); });
 }

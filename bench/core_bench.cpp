@@ -22,7 +22,7 @@ struct LevelListener {
 };
 
 void BM_BroadcastOneArgumentToTenHandlers(benchmark::State& state) {
-    EventManager::ResetInstanceForTests();
+    EventManager::ForgetInstance();
     auto listener = std::make_shared<LevelListener>();
     for (int i = 0; i < 10; ++i)
         EventManager::Instance().AddListener(EventDictionary::event_LevelUpdated,
@@ -32,7 +32,7 @@ void BM_BroadcastOneArgumentToTenHandlers(benchmark::State& state) {
         EventDictionary::event_LevelUpdated.Broadcast(++level);
         benchmark::DoNotOptimize(listener->sum);
     }
-    EventManager::ResetInstanceForTests();
+    EventManager::ForgetInstance();
 }
 BENCHMARK(BM_BroadcastOneArgumentToTenHandlers)->Repetitions(10)->ReportAggregatesOnly(true);
 
@@ -40,7 +40,7 @@ void BM_PrefIntWriteThroughSqlite(benchmark::State& state) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("qf_bench_pref_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    auto previous = qf::Store::Get();
+    auto previous = qf::Store::currentShared();
     auto store = std::make_shared<qf::SqliteKeyValueStore>((dir / "prefs.db").string());
     qf::Store::Set(store);
     PrefInt level("Level", 1);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/framework/singleton_registry.h"
 #include "engine/base/errors.h"
 #include "engine/base/text.h"
 #include "engine/content/kv_store.h"
@@ -22,8 +23,7 @@ void CopyInto(ProductTable<V>& table, const ProductTable<V>& from) {
 }  // namespace
 
 ShopManager& ShopManager::Instance() {
-    static ShopManager instance;
-    return instance;
+    return SingletonSlot<ShopManager>::Get([] { return new ShopManager(); });
 }
 
 std::string ShopManager::GetKeyPrefix(const ProductRef& product, std::string_view prefix) {
@@ -43,7 +43,7 @@ void ShopManager::RegisterCdTime(const ProductTable<int32_t>& cd) {
 }
 
 void ShopManager::LoadWhenCoolDown(const ProductRef& product) {
-    std::string text = qf::Store::Current().GetString(GetKeyPrefix(product, "WhenCoolDown"), "0").value_or("0");
+    std::string text = qf::Store::current().GetString(GetKeyPrefix(product, "WhenCoolDown"), "0").value_or("0");
     int64_t end = 0;
     if (!qf::TryParseInt64(text, end)) end = 0;  // unreadable text means no cool-down
     WhenCoolDown[product] = end;
@@ -58,11 +58,11 @@ void ShopManager::RegisterLimit(const ProductTable<int32_t>& limit) {
 }
 
 void ShopManager::ResetBuyCount(const ProductRef& product) {
-    qf::Store::Current().SetInt(GetKeyPrefix(product, "BuyCount"), 0);
+    qf::Store::current().SetInt(GetKeyPrefix(product, "BuyCount"), 0);
 }
 
 int32_t ShopManager::GetBuyCount(const ProductRef& product) const {
-    return qf::Store::Current().GetInt(GetKeyPrefix(product, "BuyCount"), 0);
+    return qf::Store::current().GetInt(GetKeyPrefix(product, "BuyCount"), 0);
 }
 
 std::optional<std::string> ShopManager::GetPlacement(const ProductRef& product) const {
@@ -92,14 +92,6 @@ bool ShopManager::TryGetLimit(const ProductRef& product, int32_t& limit, int32_t
     int64_t left = static_cast<int64_t>(limit) - GetBuyCount(product);
     remaining = static_cast<int32_t>(left < INT32_MIN ? INT32_MIN : left > INT32_MAX ? INT32_MAX : left);
     return true;
-}
-
-void ShopManager::Clear() {
-    ShowAds.clear();
-    CoolDownTime.clear();
-    WhenCoolDown.clear();
-    DecreaseCdAds.clear();
-    Limit.clear();
 }
 
 namespace {

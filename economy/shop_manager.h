@@ -45,8 +45,6 @@ public:
     static const std::vector<CsvRow>& RewardAdCsv();
     // Reads the table again at the next use (tests that change the data folder).
     static void ForgetRewardAdCsv();
-    // Forgets every registration (the tables are rebuilt at every start); stored entries stay.
-    void Clear();
 
 private:
     ShopManager() = default;

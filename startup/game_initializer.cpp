@@ -6,18 +6,19 @@
 
 #include "ads/ad_manager.h"
 #include "battlefield/combat_data_manager.h"
-#include "core/media/audio_manager.h"
 #include "core/config/config_data.h"
+#include "core/config/game_quillfray_config.h"
+#include "core/config/item_mapper.h"
+#include "core/config/quillfray_config.h"
 #include "core/framework/cycle_timer_manager.h"
 #include "core/framework/debug_manager.h"
-#include "core/media/effect_manager.h"
-#include "core/config/game_quillfray_config.h"
 #include "core/framework/initialize.h"
-#include "core/config/item_mapper.h"
-#include "core/player/prefs_data_manager.h"
-#include "core/config/quillfray_config.h"
-#include "core/media/sprite_atlas_manager.h"
+#include "core/framework/singleton_registry.h"
 #include "core/framework/timer_manager.h"
+#include "core/media/audio_manager.h"
+#include "core/media/effect_manager.h"
+#include "core/media/sprite_atlas_manager.h"
+#include "core/player/prefs_data_manager.h"
 #include "economy/bonus_adjust.h"
 #include "economy/main_box_manager.h"
 #include "economy/offline_manager.h"
@@ -92,23 +93,26 @@ bool GameInitializer::SkipAdInterceptor::SkipAd(const std::string& position) {
 }
 
 std::optional<std::string> GameInitializer::StartupFailureLine() {
-    if (_failure.empty()) return std::nullopt;
-    return std::string("[") + qf::LogLevelWord(qf::LogLevel::Error) + "] " + _failure;
+    if (failure_.empty()) return std::nullopt;
+    return std::string("[") + qf::LogLevelWord(qf::LogLevel::Error) + "] " + failure_;
 }
 
 void GameInitializer::SetStepObserver(std::function<void(std::string_view)> observer) {
+    RegisterSingleton(&Forget);
     Observer() = std::move(observer);
 }
 
-void GameInitializer::ResetForTests() {
+void GameInitializer::Forget() {
     _loaded = false;
-    _failure.clear();
+    failure_.clear();
+    Observer() = nullptr;
 }
 
 void GameInitializer::Initialize() {
     if (_loaded) return;
+    RegisterSingleton(&Forget);
     _loaded = true;
-    std::string& failure = _failure;
+    std::string& failure = failure_;
     using Id = ComprehensiveConfigData::Id;
 
     Step(

@@ -26,7 +26,7 @@ public:
     static bool Loaded() { return _loaded; }
     // The failure text of this run's start-up ("start-up failed at <step>: <Type>: <message>"), empty when the
     // start-up has not failed.
-    static const std::string& StartupFailure() { return _failure; }
+    static const std::string& StartupFailure() { return failure_; }
     // The failure as the log file shows it ("[error] start-up failed at ..."), none when the start-up has not
     // failed. The start-up runs when the main scene is created, a few seconds into the run, so the executable asks
     // after every frame.
@@ -35,10 +35,10 @@ public:
     // Called with each step's name just before the step runs ("CombatDataManager.Initialize", ...), in order.
     static void SetStepObserver(std::function<void(std::string_view step)> observer);
 
-    // Tests only: the next Initialize runs again.
-    static void ResetForTests();
-
 private:
+    // A restart (ForgetAllSingletons): the next Initialize runs again, with no failure and no step observer.
+    static void Forget();
+
     static inline bool _loaded = false;
-    static inline std::string _failure;
+    static inline std::string failure_;
 };

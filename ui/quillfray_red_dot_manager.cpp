@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/config/config_data.h"
-#include "core/player/hero_data_manager.h"
 #include "core/config/item_mapper.h"
 #include "core/config/lookup_managers.h"
+#include "core/player/hero_data_manager.h"
 #include "core/player/player_assets_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
@@ -63,17 +63,17 @@ bool QuillfrayRedDotManager::CanShowSoldierOrHeroRedDot(const CombatUnitDataMana
 }
 
 void QuillfrayRedDotManager::Initialize() {
-    _static = qf::Ref<StaticRedDotsManager>(&object().AddComponent<StaticRedDotsManager>());
-    _dynamic = qf::Ref<DynamicRedDotsManager>(&object().AddComponent<DynamicRedDotsManager>());
-    RedDotManager<StaticRedDots>& statics = *_static.get();
-    RedDotManager<std::string>& dynamic = *_dynamic.get();
+    static_ = qf::Ref<StaticRedDotsManager>(&object().AddComponent<StaticRedDotsManager>());
+    dynamic_ = qf::Ref<DynamicRedDotsManager>(&object().AddComponent<DynamicRedDotsManager>());
+    RedDotManager<StaticRedDots>& statics = *static_.get();
+    RedDotManager<std::string>& dynamic = *dynamic_.get();
 
     std::vector<std::string> soldiers, heroes;
     for (DrawItem item : SoldierDataManager::Instance().GetAllSoldiers())
         soldiers.push_back(ItemMapper::GetItemId(item));
     for (HeroItem item : HeroDataManager::Instance().GetAllHeros()) heroes.push_back(ItemMapper::GetItemId(item));
 
-    qf::Ref<DynamicRedDotsManager> dynamicRef = _dynamic;
+    qf::Ref<DynamicRedDotsManager> dynamicRef = dynamic_;
     statics.Register(StaticRedDots::士兵, [soldiers, dynamicRef](const StaticRedDots&) {
         if (!dynamicRef.alive()) return false;
         for (const std::string& id : soldiers)

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/player/combat_unit_data_manager.h"
 #include "core/framework/initialize.h"
 #include "core/framework/singleton_base.h"
+#include "core/player/combat_unit_data_manager.h"
 #include "ui/red_dot_manager.h"
 #include "ui/static_red_dots.h"
 
@@ -19,8 +19,8 @@ public:
     class DynamicRedDotsManager : public RedDotManager<std::string> {};
 
     // Null until Initialize.
-    RedDotManager<StaticRedDots>* StaticManager() const { return _static.alive() ? _static.get() : nullptr; }
-    RedDotManager<std::string>* DynamicManager() const { return _dynamic.alive() ? _dynamic.get() : nullptr; }
+    RedDotManager<StaticRedDots>* StaticManager() const { return static_.alive() ? static_.get() : nullptr; }
+    RedDotManager<std::string>* DynamicManager() const { return dynamic_.alive() ? dynamic_.get() : nullptr; }
 
     // Adds both managers to this object and registers the conditions.
     void Initialize() override;
@@ -32,6 +32,6 @@ public:
     static bool CanShowSoldierOrHeroRedDot(const CombatUnitDataManager& manager, const std::string& itemId);
 
 private:
-    qf::Ref<StaticRedDotsManager> _static;
-    qf::Ref<DynamicRedDotsManager> _dynamic;
+    qf::Ref<StaticRedDotsManager> static_;
+    qf::Ref<DynamicRedDotsManager> dynamic_;
 };

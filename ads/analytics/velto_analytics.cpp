@@ -19,7 +19,7 @@ void VeltoAnalytics::Init(const std::vector<std::shared_ptr<IAnalytics>>& analyt
 }
 
 void VeltoAnalytics::OnAppStarted() {
-    auto& store = qf::Store::Current();
+    auto& store = qf::Store::current();
     const std::string countKey(PREFS_LAUNCH_COUNT);
     const int32_t count = store.GetInt(countKey, 0);
     store.SetInt(countKey, count == INT32_MAX ? count : count + 1);
@@ -71,7 +71,7 @@ void VeltoAnalytics::UpdateUserProperty(const std::string& key, const std::strin
 }
 
 int32_t VeltoAnalytics::GetAppLaunchCount() {
-    return qf::Store::Current().GetInt(std::string(PREFS_LAUNCH_COUNT), 0);
+    return qf::Store::current().GetInt(std::string(PREFS_LAUNCH_COUNT), 0);
 }
 
 std::string VeltoAnalytics::GetDateTimeString() {
@@ -79,19 +79,19 @@ std::string VeltoAnalytics::GetDateTimeString() {
 }
 
 std::string VeltoAnalytics::registerTime() {
-    return qf::Store::Current().GetString(std::string(kRegisterTimeKey), std::string()).value_or("");
+    return qf::Store::current().GetString(std::string(kRegisterTimeKey), std::string()).value_or("");
 }
 
 void VeltoAnalytics::SetRegisterTime(const std::string& value) {
-    qf::Store::Current().SetString(std::string(kRegisterTimeKey), value);
+    qf::Store::current().SetString(std::string(kRegisterTimeKey), value);
 }
 
 std::string VeltoAnalytics::lastEnter() {
-    return qf::Store::Current().GetString(std::string(kLastEnterKey), std::string()).value_or("");
+    return qf::Store::current().GetString(std::string(kLastEnterKey), std::string()).value_or("");
 }
 
 void VeltoAnalytics::SetLastEnter(const std::string& value) {
-    qf::Store::Current().SetString(std::string(kLastEnterKey), value);
+    qf::Store::current().SetString(std::string(kLastEnterKey), value);
 }
 
 void VeltoAnalytics::ResetForTests() {

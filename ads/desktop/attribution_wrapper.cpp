@@ -59,7 +59,7 @@ void AttributionWrapper::SetEvent(const std::string& name) {
 }
 
 std::string AttributionWrapper::GetDeviceId() {
-    auto& store = qf::Store::Current();
+    auto& store = qf::Store::current();
     const std::string key(kDeviceIdKey);
     std::string id = store.GetString(key, std::string()).value_or("");
     if (id.size() == 32) return id;

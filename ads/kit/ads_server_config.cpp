@@ -37,20 +37,20 @@ void AdsServerConfig::ResetHost() {
 
 bool AdsServerConfig::ShouldCheckServerConfig() {
     const std::string checked =
-        qf::Store::Current()
+        qf::Store::current()
             .GetString(std::string(PREFS_ADS_CHECKED_VERSION), std::string(ADS_CHECKED_VERSION_EMPTY))
             .value_or(std::string(ADS_CHECKED_VERSION_EMPTY));
     return checked == ADS_CHECKED_VERSION_EMPTY || checked != qf::App::version();
 }
 
 void AdsServerConfig::SaveVersionAsChecked(const std::string& version) {
-    auto& store = qf::Store::Current();
+    auto& store = qf::Store::current();
     store.SetString(std::string(PREFS_ADS_CHECKED_VERSION), version);
     store.Save();
 }
 
 void AdsServerConfig::DeleteCheckedVersion() {
-    auto& store = qf::Store::Current();
+    auto& store = qf::Store::current();
     store.DeleteKey(std::string(PREFS_ADS_CHECKED_VERSION));
     store.Save();
 }

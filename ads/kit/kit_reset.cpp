@@ -12,6 +12,7 @@
 #include "ads/kit/velto_ads.h"
 #include "ads/kit/velto_log.h"
 #include "ads/kit/velto_mob.h"
+#include "core/framework/singleton_registry.h"
 #include "engine/content/scene.h"
 #include "engine/platform/java_bridge.h"
 
@@ -19,7 +20,9 @@ void EnsureKitReset() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    // A world reset and a forget of the game's singletons both start the kit from scratch.
     qf::AddResetHook("ads.kit", &ResetAdKit);
+    RegisterSingleton(&ResetAdKit);
 }
 
 void ResetAdKit() {

@@ -45,16 +45,6 @@ std::vector<const RewardData*> RewardTypeSequence::ToList() const {
 
 // ---- loading ----
 
-const std::vector<std::string_view>& ConfigData::TableNames() {
-    static const std::vector<std::string_view> names = {
-        "综合配置表", "解锁表", "解锁条件表", "实体物件表",     "墨水量表",   "奖励表",     "士兵表",
-        "升级消耗表", "关卡表", "地图表",     "新手引导抽取表", "普通抽取表", "高级抽取表", "大厅抽取表",
-        "等级表",     "精选表", "汇率表",     "广告突破表",     "技能表",     "技能效果表", "升星表",
-        "陷阱表",     "英雄表", "英雄升级表", "怪物表",         "碎片映射",
-    };
-    return names;
-}
-
 namespace {
 
 template <class V>
@@ -62,42 +52,72 @@ void LoadInto(qf::OrderedMap<V>& field, std::string_view name) {
     field = DataResourceLoader::LoadConfigsData<V>(name);
 }
 
+template <auto Member>
+void Load(ConfigData& data, std::string_view name) {
+    LoadInto(data.*Member, name);
+}
+
+// Soldier rows whose `enable` is 1, filled as soon as the soldier table is in.
+void FillEnabledSoldiers(ConfigData& data) {
+    ConfigData::Table<SoldierData> enabled;
+    for (const auto& [key, row] : data.soldierDatas) {
+        if (row.enable == 1) enabled.Add(row.soliderID, row);
+    }
+    data.enableSoldierDatas = std::move(enabled);
+}
+
+struct TableEntry {
+    std::string_view name;  // the file under Configs/, without ".json"
+    void (*load)(ConfigData&, std::string_view);
+    void (*then)(ConfigData&) = nullptr;
+};
+
+// The tables in load order: the one place that pairs a file with its member.
+const TableEntry kTables[] = {
+    {"综合配置表", &Load<&ConfigData::_configDatas>},
+    {"解锁表", &Load<&ConfigData::unlockDatas>},
+    {"解锁条件表", &Load<&ConfigData::unlockConditionDatas>},
+    {"实体物件表", &Load<&ConfigData::itemDatas>},
+    {"墨水量表", &Load<&ConfigData::_inkDatas>},
+    {"奖励表", &Load<&ConfigData::rewardDatas>},
+    {"士兵表", &Load<&ConfigData::soldierDatas>, &FillEnabledSoldiers},
+    {"升级消耗表", &Load<&ConfigData::upCostDatas>},
+    {"关卡表", &Load<&ConfigData::levelData>},
+    {"地图表", &Load<&ConfigData::arenaDatas>},
+    {"新手引导抽取表", &Load<&ConfigData::userGuideLuckyDrawDatas>},
+    {"普通抽取表", &Load<&ConfigData::luckyDrawDatas>},
+    {"高级抽取表", &Load<&ConfigData::highLuckyDrawDatas>},
+    {"大厅抽取表", &Load<&ConfigData::mainLuckyDrawDatas>},
+    {"等级表", &Load<&ConfigData::stageDatas>},
+    {"精选表", &Load<&ConfigData::premiumDatas>},
+    {"汇率表", &Load<&ConfigData::currencyExchangeDatas>},
+    {"广告突破表", &Load<&ConfigData::adBreakthroughDatas>},
+    {"技能表", &Load<&ConfigData::skillDatas>},
+    {"技能效果表", &Load<&ConfigData::skillEffectDatas>},
+    {"升星表", &Load<&ConfigData::upStarDatas>},
+    {"陷阱表", &Load<&ConfigData::trapDatas>},
+    {"英雄表", &Load<&ConfigData::heroDatas>},
+    {"英雄升级表", &Load<&ConfigData::heroUpDatas>},
+    {"怪物表", &Load<&ConfigData::bossDatas>},
+    {"碎片映射", &Load<&ConfigData::fragmentMapperDatas>},
+};
+
 }  // namespace
 
+const std::vector<std::string_view>& ConfigData::TableNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> list;
+        for (const TableEntry& table : kTables) list.push_back(table.name);
+        return list;
+    }();
+    return names;
+}
+
 void ConfigData::Initialize() {
-    LoadInto(_configDatas, "综合配置表");
-    LoadInto(unlockDatas, "解锁表");
-    LoadInto(unlockConditionDatas, "解锁条件表");
-    LoadInto(itemDatas, "实体物件表");
-    LoadInto(_inkDatas, "墨水量表");
-    LoadInto(rewardDatas, "奖励表");
-    LoadInto(soldierDatas, "士兵表");
-    {
-        Table<SoldierData> enabled;
-        for (const auto& [key, row] : soldierDatas) {
-            if (row.enable == 1) enabled.Add(row.soliderID, row);
-        }
-        enableSoldierDatas = std::move(enabled);
+    for (const TableEntry& table : kTables) {
+        table.load(*this, table.name);
+        if (table.then) table.then(*this);
     }
-    LoadInto(upCostDatas, "升级消耗表");
-    LoadInto(levelData, "关卡表");
-    LoadInto(arenaDatas, "地图表");
-    LoadInto(userGuideLuckyDrawDatas, "新手引导抽取表");
-    LoadInto(luckyDrawDatas, "普通抽取表");
-    LoadInto(highLuckyDrawDatas, "高级抽取表");
-    LoadInto(mainLuckyDrawDatas, "大厅抽取表");
-    LoadInto(stageDatas, "等级表");
-    LoadInto(premiumDatas, "精选表");
-    LoadInto(currencyExchangeDatas, "汇率表");
-    LoadInto(adBreakthroughDatas, "广告突破表");
-    LoadInto(skillDatas, "技能表");
-    LoadInto(skillEffectDatas, "技能效果表");
-    LoadInto(upStarDatas, "升星表");
-    LoadInto(trapDatas, "陷阱表");
-    LoadInto(heroDatas, "英雄表");
-    LoadInto(heroUpDatas, "英雄升级表");
-    LoadInto(bossDatas, "怪物表");
-    LoadInto(fragmentMapperDatas, "碎片映射");
     qf::Log::Info("数据加载成功");
 }
 

@@ -12,13 +12,13 @@
 
 #include "core/config/character_group_dict.h"
 #include "core/config/config_records.h"
-#include "core/player/currency.h"
 #include "core/config/draw_item.h"
-#include "core/config/hero_item.h"
-#include "core/framework/initialize.h"
-#include "core/config/layout_records.h"
-#include "core/framework/singleton_not_mount.h"
 #include "core/config/game_bonus.h"
+#include "core/config/hero_item.h"
+#include "core/config/layout_records.h"
+#include "core/framework/initialize.h"
+#include "core/framework/singleton_not_mount.h"
+#include "core/player/currency.h"
 #include "engine/base/json.h"
 
 // The reward table as a lazy sequence sees it. A sequence from the configuration singleton keeps the singleton
@@ -138,33 +138,34 @@ public:
     using Table = qf::OrderedMap<V>;
     using PoolEntry = BonusConfigItem<RewardData>;
 
-    // The tables, in load order; each is empty until Initialize replaces it with its file's rows.
-    Table<ComprehensiveConfigData> _configDatas;        // 综合配置表
-    Table<UnlockData> unlockDatas;                      // 解锁表
-    Table<UnlockConditionData> unlockConditionDatas;    // 解锁条件表
-    Table<ItemData> itemDatas;                          // 实体物件表
-    Table<InkData> _inkDatas;                           // 墨水量表
-    Table<RewardData> rewardDatas;                      // 奖励表
-    Table<SoldierData> soldierDatas;                    // 士兵表
-    Table<UpCostData> upCostDatas;                      // 升级消耗表
-    Table<LevelData> levelData;                         // 关卡表
-    Table<ArenaData> arenaDatas;                        // 地图表
-    Table<LuckyDrawData> userGuideLuckyDrawDatas;       // 新手引导抽取表
-    Table<LuckyDrawData> luckyDrawDatas;                // 普通抽取表
-    Table<LuckyDrawData> highLuckyDrawDatas;            // 高级抽取表
-    Table<MainLuckyDrawData> mainLuckyDrawDatas;        // 大厅抽取表
-    Table<StageData> stageDatas;                        // 等级表
-    Table<PremiumData> premiumDatas;                    // 精选表
-    Table<CurrencyExchangeData> currencyExchangeDatas;  // 汇率表
-    Table<AdBreakthroughData> adBreakthroughDatas;      // 广告突破表
-    Table<SkillData> skillDatas;                        // 技能表
-    Table<SkillEffectData> skillEffectDatas;            // 技能效果表
-    Table<UpStarData> upStarDatas;                      // 升星表
-    Table<TrapData> trapDatas;                          // 陷阱表
-    Table<HeroData> heroDatas;                          // 英雄表
-    Table<HeroUpData> heroUpDatas;                      // 英雄升级表
-    Table<BossData> bossDatas;                          // 怪物表
-    Table<FragmentMapperData> fragmentMapperDatas;      // 碎片映射
+    // The tables, in load order (config_data.cpp pairs each with its file); each is empty until Initialize
+    // replaces it with its file's rows.
+    Table<ComprehensiveConfigData> _configDatas;
+    Table<UnlockData> unlockDatas;
+    Table<UnlockConditionData> unlockConditionDatas;
+    Table<ItemData> itemDatas;
+    Table<InkData> _inkDatas;
+    Table<RewardData> rewardDatas;
+    Table<SoldierData> soldierDatas;
+    Table<UpCostData> upCostDatas;
+    Table<LevelData> levelData;
+    Table<ArenaData> arenaDatas;
+    Table<LuckyDrawData> userGuideLuckyDrawDatas;
+    Table<LuckyDrawData> luckyDrawDatas;
+    Table<LuckyDrawData> highLuckyDrawDatas;
+    Table<MainLuckyDrawData> mainLuckyDrawDatas;
+    Table<StageData> stageDatas;
+    Table<PremiumData> premiumDatas;
+    Table<CurrencyExchangeData> currencyExchangeDatas;
+    Table<AdBreakthroughData> adBreakthroughDatas;
+    Table<SkillData> skillDatas;
+    Table<SkillEffectData> skillEffectDatas;
+    Table<UpStarData> upStarDatas;
+    Table<TrapData> trapDatas;
+    Table<HeroData> heroDatas;
+    Table<HeroUpData> heroUpDatas;
+    Table<BossData> bossDatas;
+    Table<FragmentMapperData> fragmentMapperDatas;
 
     // Soldier rows whose `enable` is 1, in file order, keyed by `soliderID`.
     Table<SoldierData> enableSoldierDatas;

@@ -1,9 +1,7 @@
 #include "core/config/item_mapper.h"
 
-#include <map>
-#include <unordered_map>
-
 #include "core/config/config_data.h"
+#include "core/framework/singleton_registry.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -54,56 +52,37 @@ std::string GameItemMapper::GetItemId(const ItemEnumType& type, int64_t value) {
 
 // ---- ItemMapper ----
 
-namespace {
-
-struct MapperState {
-    std::shared_ptr<IItemMapper> impl;
-    // (enum type name, value) -> item id
-    std::map<std::pair<std::string, int64_t>, std::string, std::less<>> idCache;
-    // item id -> value, whatever the enum type
-    std::unordered_map<std::string, int64_t> enumNameCache;
-};
-
-MapperState& State() {
-    static MapperState state;
-    return state;
-}
-
-}  // namespace
-
 void ItemMapper::Init(std::shared_ptr<IItemMapper> impl) {
-    State().impl = std::move(impl);
+    RegisterSingleton(&ForgetInstance);
+    _impl = std::move(impl);
 }
 
-void ItemMapper::Reset() {
-    MapperState& s = State();
-    s.impl.reset();
-    s.idCache.clear();
-    s.enumNameCache.clear();
+void ItemMapper::ForgetInstance() {
+    _impl.reset();
+    IdCache.clear();
+    EnumNameCache.clear();
 }
 
 bool ItemMapper::IsInitialized() {
-    return State().impl != nullptr;
+    return _impl != nullptr;
 }
 
 IItemMapper& ItemMapper::Impl() {
-    if (!State().impl) throw qf::InvalidOperationError("ItemMapper is used before Init");
-    return *State().impl;
+    if (!_impl) throw qf::InvalidOperationError("ItemMapper is used before Init");
+    return *_impl;
 }
 
 int64_t ItemMapper::GetEnumNameRaw(const ItemEnumType& type, const std::string& id) {
-    MapperState& s = State();
-    if (auto it = s.enumNameCache.find(id); it != s.enumNameCache.end()) return it->second;
+    if (auto it = EnumNameCache.find(id); it != EnumNameCache.end()) return it->second;
     const int64_t value = Impl().GetEnumName(type, id);
-    s.enumNameCache.emplace(id, value);
+    EnumNameCache.emplace(id, value);
     return value;
 }
 
 std::string ItemMapper::GetItemIdRaw(const ItemEnumType& type, int64_t value) {
-    MapperState& s = State();
     auto key = std::make_pair(std::string(type.typeName), value);
-    if (auto it = s.idCache.find(key); it != s.idCache.end()) return it->second;
+    if (auto it = IdCache.find(key); it != IdCache.end()) return it->second;
     std::string id = Impl().GetItemId(type, value);
-    s.idCache.emplace(std::move(key), id);
+    IdCache.emplace(std::move(key), id);
     return id;
 }

@@ -3,11 +3,14 @@
 // and its value by `enumName`. `ItemMapper` is the cached facade over the installed `IItemMapper`;
 // `GameItemMapper` is the implementation that reads the item table.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -102,8 +105,8 @@ public:
 class ItemMapper {
 public:
     static void Init(std::shared_ptr<IItemMapper> impl);
-    // Removes the implementation and empties both caches (a fresh run; tests).
-    static void Reset();
+    // Removes the implementation and empties both caches (a restart; ForgetAllSingletons calls it).
+    static void ForgetInstance();
     static bool IsInitialized();
 
     template <class T>
@@ -129,4 +132,10 @@ public:
 private:
     // InvalidOperationError before Init.
     static IItemMapper& Impl();
+
+    static inline std::shared_ptr<IItemMapper> _impl;
+    // (enum type name, value) -> item id
+    static inline std::map<std::pair<std::string, int64_t>, std::string, std::less<>> IdCache;
+    // item id -> value, whatever the enum type
+    static inline std::unordered_map<std::string, int64_t> EnumNameCache;
 };

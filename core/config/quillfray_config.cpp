@@ -1,5 +1,6 @@
 #include "core/config/quillfray_config.h"
 
+#include "core/framework/singleton_registry.h"
 #include "engine/base/errors.h"
 
 namespace {
@@ -10,6 +11,7 @@ IQuillfrayConfig& Require(const std::shared_ptr<IQuillfrayConfig>& impl) {
 }  // namespace
 
 void QuillfrayConfig::Init(std::shared_ptr<IQuillfrayConfig> impl) {
+    RegisterSingleton([] { _impl.reset(); });
     _impl = std::move(impl);
 }
 qf::Color QuillfrayConfig::GetColor(int group) {

@@ -4,18 +4,14 @@
 #include <limits>
 
 #include "core/framework/date_text.h"
+#include "core/framework/singleton_registry.h"
 #include "core/framework/stored_document.h"
 #include "engine/base/errors.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/content/kv_store.h"
 
 namespace {
-
-std::unique_ptr<CycleTimerManager>& Slot() {
-    static std::unique_ptr<CycleTimerManager> instance;
-    return instance;
-}
 
 qf::LocalDateTime Now() {
     return qf::WallClock::Current().LocalNow();
@@ -105,13 +101,11 @@ std::optional<CycleTimer> CycleTimer::FromJson(const qf::Json& value) {
 }
 
 CycleTimerManager& CycleTimerManager::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<CycleTimerManager>();
-    return *slot;
+    return SingletonSlot<CycleTimerManager>::Get([] { return new CycleTimerManager(); });
 }
 
-void CycleTimerManager::ResetInstance() {
-    Slot().reset();
+void CycleTimerManager::ForgetInstance() {
+    SingletonSlot<CycleTimerManager>::Forget();
 }
 
 CycleTimerManager::CycleTimerManager() {
@@ -146,11 +140,11 @@ CycleTimerManager::CycleTimerManager() {
 }
 
 std::string CycleTimerManager::LocalTimeSaver() const {
-    return qf::Store::Current().GetString(kStoreKey, std::string()).value_or(std::string());
+    return qf::Store::current().GetString(kStoreKey, std::string()).value_or(std::string());
 }
 
 void CycleTimerManager::LocalTimeSaver(const std::string& text) {
-    qf::Store::Current().SetString(kStoreKey, text);
+    qf::Store::current().SetString(kStoreKey, text);
 }
 
 CycleTimer* CycleTimerManager::Find(const std::string& key) {

@@ -37,7 +37,7 @@ public:
     // The single instance, created (and read from the store) on first use.
     static CycleTimerManager& Instance();
     // Drops the instance so that the next use reads the store afresh (a restart, a save wipe).
-    static void ResetInstance();
+    static void ForgetInstance();
 
     // Registers `key` or re-bases it: an existing timer is first brought up to now; then, new or
     // existing, it starts now with `timing` = the time since `startTime` modulo `cycle`, keeping its

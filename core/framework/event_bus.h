@@ -14,6 +14,7 @@
 //   called; engine calls on the dead component then throw MissingReferenceError, which ends that dispatch.
 //
 // Main thread only; nothing is locked and nothing is logged.
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -55,6 +56,10 @@ protected:
 
 using EventDescBase = EventDesc<>;
 
+// A scene component (or any engine object) whose member functions of M can handle events.
+template <class C, class M>
+concept EngineObjectOf = std::derived_from<C, M> && std::derived_from<C, qf::EngineObject>;
+
 class EventManager : public SingletonBaseNotMount<EventManager> {
 public:
     using HandlerFunction = void(const EventDesc<>& eventDesc, const EventArgs& data);
@@ -62,9 +67,8 @@ public:
     class OnEventHandler {
     public:
         // A member function of a plain object, which the handler keeps alive.
-        template <class C, class M>
-        requires std::is_base_of_v<M, C> OnEventHandler(std::shared_ptr<C> target,
-                                                        void (M::*function)(const EventDesc<>&, const EventArgs&)) {
+        template <class M, std::derived_from<M> C>
+        OnEventHandler(std::shared_ptr<C> target, void (M::*function)(const EventDesc<>&, const EventArgs&)) {
             if (!target) throw qf::ArgumentError("an event handler needs a target object");
             if (!function) throw qf::ArgumentError("an event handler needs a function");
             M* self = target.get();
@@ -75,9 +79,8 @@ public:
         // A member function of a scene component (or any engine object). The handler holds a strong reference to the
         // component's memory; it stays callable after the component is destroyed (engine calls on it then throw
         // MissingReferenceError).
-        template <class C, class M>
-        requires(std::is_base_of_v<M, C>&& std::is_base_of_v<qf::EngineObject, C>)
-            OnEventHandler(C* component, void (M::*function)(const EventDesc<>&, const EventArgs&)) {
+        template <class M, EngineObjectOf<M> C>
+        OnEventHandler(C* component, void (M::*function)(const EventDesc<>&, const EventArgs&)) {
             if (!component) throw qf::ArgumentError("an event handler needs a target object");
             if (!function) throw qf::ArgumentError("an event handler needs a function");
             M* self = component;

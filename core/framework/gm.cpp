@@ -1,6 +1,7 @@
 #include "core/framework/gm.h"
 
+#include "core/framework/singleton_registry.h"
+
 GM& GM::Instance() {
-    static GM instance;
-    return instance;
+    return SingletonSlot<GM>::Get([] { return new GM(); });
 }

@@ -7,7 +7,7 @@ class GM {
 public:
     static constexpr std::string_view kTypeName = "GM";
 
-    // The one instance, kept for the run.
+    // The one instance, kept for the run (ForgetAllSingletons makes the next call start afresh).
     static GM& Instance();
 
     bool Enabled = false;

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/base/type_name.h"
+#include "engine/content/kv_store.h"
 
 template <class T>
 class PrefValue {
@@ -114,7 +114,7 @@ public:
 private:
     static typename PrefValue<T>::Getter MakeGetter(Deserializer deserializer) {
         return [deserializer = std::move(deserializer)](const std::string& key, const T& defaultValue) -> T {
-            std::string text = qf::Store::Current().GetString(key, std::string()).value_or(std::string());
+            std::string text = qf::Store::current().GetString(key, std::string()).value_or(std::string());
             try {
                 return deserializer(text);
             } catch (const std::exception& e) {
@@ -143,7 +143,7 @@ private:
                 qf::Log::Error(pref_detail::kUnknownFailure);
                 throw;
             }
-            qf::Store::Current().SetString(key, std::move(text));
+            qf::Store::current().SetString(key, std::move(text));
         };
     }
 };

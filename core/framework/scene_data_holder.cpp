@@ -1,10 +1,25 @@
 #include "core/framework/scene_data_holder.h"
 
+#include "core/framework/singleton_registry.h"
 #include "engine/base/errors.h"
 
-SceneDataHolder::Map& SceneDataHolder::Data() {
-    static Map data;
+namespace {
+
+SceneDataHolder::Map& Slot() {
+    static SceneDataHolder::Map data;
     return data;
+}
+
+void Forget() {
+    Slot().clear();
+}
+
+}  // namespace
+
+SceneDataHolder::Map& SceneDataHolder::Data() {
+    static const bool listed = (RegisterSingleton(&Forget), true);
+    (void)listed;
+    return Slot();
 }
 
 void SceneDataHolder::Put(const std::string& key, std::any data) {

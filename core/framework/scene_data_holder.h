@@ -1,5 +1,6 @@
 #pragma once
-// Values one scene hands to the next; kept for the whole process (scene loads do not clear it).
+// Values one scene hands to the next; kept for the whole process (scene loads do not clear it; ForgetAllSingletons
+// does).
 // The one entry in use is "Level", an int32_t: the level the battle scene builds.
 #include <any>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/framework/event_dictionary.h"
 #include "core/config/game_config.h"
+#include "core/framework/event_dictionary.h"
 #include "engine/base/log.h"
 #include "engine/object/object.h"
 
@@ -67,7 +67,7 @@ void AudioManager::OnStart() {
     bus.AddListener(EventDictionary::event_MainSceneStart, {this, &AudioManager::OnMusicEvent});
     bus.AddListener(EventDictionary::event_GameSceneStart, {this, &AudioManager::OnMusicEvent});
     bus.AddListener(EventDictionary::event_BattleOver, {this, &AudioManager::OnMusicEvent});
-    _subscribed = true;
+    subscribed_ = true;
     MusicVolume = 0.7f;
     if (!OpenAudio()) qf::UiSoundPlayer::MuteAll();
 }
@@ -77,12 +77,12 @@ void AudioManager::OnUpdate() {
 }
 
 void AudioManager::OnDestroyed() {
-    if (!_subscribed) return;
+    if (!subscribed_) return;
     auto& bus = EventManager::Instance();
     bus.RemoveListener(EventDictionary::event_MainSceneStart, {this, &AudioManager::OnMusicEvent});
     bus.RemoveListener(EventDictionary::event_GameSceneStart, {this, &AudioManager::OnMusicEvent});
     bus.RemoveListener(EventDictionary::event_BattleOver, {this, &AudioManager::OnMusicEvent});
-    _subscribed = false;
+    subscribed_ = false;
 }
 
 void AudioManager::OnMusicEvent(const EventDesc<>& eventDesc, const EventArgs& data) {

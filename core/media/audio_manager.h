@@ -11,9 +11,9 @@
 #include "core/framework/initialize.h"
 #include "core/framework/pref_value.h"
 #include "core/framework/singleton_base.h"
+#include "engine/content/resources.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/audio_source.h"
-#include "engine/content/resources.h"
 
 // The four music clips: the settings asset "Configs/AudioConfig".
 class AudioConfig : public qf::Settings {
@@ -65,5 +65,5 @@ private:
     PrefBool _enableAudio{"AudioManager._enableAudio", true};
     std::shared_ptr<const AudioConfig> _config;
     qf::Ref<qf::AudioSource> _audioController;
-    bool _subscribed = false;
+    bool subscribed_ = false;
 };

@@ -8,16 +8,16 @@ void GameVibrateManager::OnStart() {
     auto& bus = EventManager::Instance();
     bus.AddListener(QuillfrayEvents::event_PersonTakeDamage, {this, &GameVibrateManager::OnEvent});
     bus.AddListener(QuillfrayEvents::explosion, {this, &GameVibrateManager::OnEvent});
-    _subscribed = true;
+    subscribed_ = true;
 }
 
 void GameVibrateManager::OnDestroyed() {
-    if (!_subscribed) return;
+    if (!subscribed_) return;
     qf::Haptics::Release();
     auto& bus = EventManager::Instance();
     bus.RemoveListener(QuillfrayEvents::event_PersonTakeDamage, {this, &GameVibrateManager::OnEvent});
     bus.RemoveListener(QuillfrayEvents::explosion, {this, &GameVibrateManager::OnEvent});
-    _subscribed = false;
+    subscribed_ = false;
 }
 
 void GameVibrateManager::OnEvent(const EventDesc<>& eventDesc, const EventArgs& data) {

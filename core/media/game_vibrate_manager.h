@@ -19,5 +19,5 @@ protected:
 
 private:
     void OnEvent(const EventDesc<>& eventDesc, const EventArgs& data);
-    bool _subscribed = false;
+    bool subscribed_ = false;
 };

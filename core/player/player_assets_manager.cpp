@@ -1,9 +1,10 @@
 #include "core/player/player_assets_manager.h"
 
+#include "core/framework/singleton_registry.h"
 #include "engine/base/errors.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/content/kv_store.h"
 
 PlayerAssetsManager::AssetChangedEvent::Token PlayerAssetsManager::AssetChangedEvent::Add(OnAssetChanged handler) {
     const Token token = next_++;
@@ -30,8 +31,7 @@ void PlayerAssetsManager::AssetChangedEvent::Invoke(const Currency& change, cons
 }
 
 PlayerAssetsManager& PlayerAssetsManager::Instance() {
-    static PlayerAssetsManager instance;
-    return instance;
+    return SingletonSlot<PlayerAssetsManager>::Get([] { return new PlayerAssetsManager(); });
 }
 
 std::string PlayerAssetsManager::GetKey(int32_t currencyId) {
@@ -39,7 +39,7 @@ std::string PlayerAssetsManager::GetKey(int32_t currencyId) {
 }
 
 int64_t PlayerAssetsManager::GetFinancial(int32_t currencyId) const {
-    auto& store = qf::Store::Current();
+    auto& store = qf::Store::current();
     const std::string key = GetKey(currencyId);
     if (!store.HasKey(key)) return 0;
     const std::string text = store.GetString(key, std::string()).value_or(std::string());
@@ -61,7 +61,7 @@ int64_t PlayerAssetsManager::ChangeFinancial(const Currency& change, const std::
         qf::Log::Info("不能欠债哦");
         return -1;
     }
-    qf::Store::Current().SetString(GetKey(change.id), std::to_string(updated));
+    qf::Store::current().SetString(GetKey(change.id), std::to_string(updated));
     AssetEvent.Invoke(change, extra);
     return updated;
 }

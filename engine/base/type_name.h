@@ -13,10 +13,17 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/base/enum_info.h"
 
 namespace qf {
+
+namespace detail {
+// The demangled name without namespace and enclosing-class qualifiers outside template arguments:
+// "qf::Foo<int>" -> "Foo<int>".
+std::string ReadableTypeName(const std::type_info& t);
+}  // namespace detail
 
 template <class T>
 struct TypeNameOf;  // specialise with `static constexpr std::string_view value = "Name";`

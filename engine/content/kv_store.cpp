@@ -324,13 +324,13 @@ std::shared_ptr<KeyValueStore>& StoreSlot() {
 }
 }  // namespace
 
-KeyValueStore& Store::Current() {
+KeyValueStore& Store::current() {
     std::lock_guard lock(g_storeMutex);
     if (!StoreSlot()) throw InvalidOperationError("no key-value store is set");
     return *StoreSlot();
 }
 
-std::shared_ptr<KeyValueStore> Store::Get() {
+std::shared_ptr<KeyValueStore> Store::currentShared() {
     std::lock_guard lock(g_storeMutex);
     return StoreSlot();
 }
@@ -340,7 +340,8 @@ void Store::Set(std::shared_ptr<KeyValueStore> store) {
     StoreSlot() = std::move(store);
 }
 
-ScopedMemoryStore::ScopedMemoryStore() : store_(std::make_shared<MemoryKeyValueStore>()), previous_(Store::Get()) {
+ScopedMemoryStore::ScopedMemoryStore()
+    : store_(std::make_shared<MemoryKeyValueStore>()), previous_(Store::currentShared()) {
     Store::Set(store_);
 }
 

@@ -97,7 +97,7 @@ public:
     void Save() override;
     // Checkpoints and closes the file; later calls throw InvalidOperationError. Called by the destructor.
     void Close();
-    const std::string& Path() const { return path_; }
+    const std::string& path() const { return path_; }
 
 private:
     struct Row;
@@ -121,8 +121,9 @@ private:
 class Store {
 public:
     // InvalidOperationError when none is set.
-    static KeyValueStore& Current();
-    static std::shared_ptr<KeyValueStore> Get();
+    static KeyValueStore& current();
+    // The same store as a shared reference; null when none is set.
+    static std::shared_ptr<KeyValueStore> currentShared();
     static void Set(std::shared_ptr<KeyValueStore> store);
 };
 

@@ -5,9 +5,13 @@
 #include <unordered_map>
 
 #include "engine/base/errors.h"
-#include "engine/internal.h"
+#include "engine/base/isolate.h"
 #include "engine/base/log.h"
+#include "engine/content/scene_hooks.h"
+#include "engine/frame/modules.h"
 #include "engine/frame/time.h"
+#include "engine/object/routine_hooks.h"
+#include "engine/object/world.h"
 
 namespace qf {
 
@@ -39,11 +43,6 @@ struct SceneState {
 SceneState& State() {
     static auto* s = new SceneState();
     return *s;
-}
-
-std::map<std::string, std::function<void()>>& ResetHooks() {
-    static auto* hooks = new std::map<std::string, std::function<void()>>();
-    return *hooks;
 }
 
 std::unordered_map<std::string, int>& OrderTable() {
@@ -151,20 +150,15 @@ void ExecutionOrder::Clear() {
 }
 
 void AddResetHook(std::string name, std::function<void()> hook) {
-    ResetHooks()[std::move(name)] = std::move(hook);
+    RegisterEngineModule(std::move(name), std::move(hook));
 }
 
 void ResetWorld() {
     if (Engine::inFrame()) throw InvalidOperationError("ResetWorld cannot run inside a frame");
+    // The world first, so facilities reset with no object left; again after, for anything a reset created.
     detail::World::Get().ResetAll();
     detail::RoutinesClear();
-    detail::ScenesReset();
-    detail::EngineReset();
-    detail::InputReset();
-    detail::ViewsReset();
-    detail::AppReset();
-    detail::ResourcesReset();
-    for (auto& [name, hook] : ResetHooks()) detail::Isolated(hook);
+    detail::ResetEngineModules();
     detail::World::Get().ResetAll();
     detail::RoutinesClear();
 }

@@ -57,11 +57,11 @@ public:
     static void Clear();
 };
 
-// Destroys every object (survivors included) with their callbacks, drops routines, delayed calls and pending loads,
-// resets clocks, input, views and application state, then runs the reset hooks of static registries.
-// Between frames only.
+// Destroys every object (survivors included) with their callbacks, drops routines and delayed calls, then runs every
+// registered facility's reset (engine/frame/modules.h): pending loads, clocks, input, views, application state, the
+// resource cache, then the facilities registered after the kernel's. Between frames only.
 void ResetWorld();
-// Registers (or replaces, by name) a hook that ResetWorld runs to reset a static registry.
+// A facility with a reset only: the same as RegisterEngineModule(name, hook).
 void AddResetHook(std::string name, std::function<void()> hook);
 
 }  // namespace qf

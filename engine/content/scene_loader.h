@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/object/component.h"
 #include "engine/content/scene.h"
+#include "engine/object/component.h"
 
 namespace qf {
 

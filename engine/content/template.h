@@ -18,11 +18,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/object/component.h"
 #include "engine/base/json.h"
 #include "engine/base/math.h"
-#include "engine/object/object.h"
 #include "engine/content/resources.h"
+#include "engine/object/component.h"
+#include "engine/object/object.h"
 
 namespace qf {
 

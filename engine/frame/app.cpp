@@ -1,6 +1,7 @@
 #include "engine/frame/app.h"
 
-#include "engine/internal.h"
+#include "engine/frame/app_hooks.h"
+#include "engine/frame/engine_hooks.h"
 
 #ifndef QF_VERSION
 #define QF_VERSION "0.0.0"

@@ -5,9 +5,16 @@
 #include <cmath>
 
 #include "engine/base/errors.h"
+#include "engine/base/isolate.h"
+#include "engine/content/scene_hooks.h"
+#include "engine/frame/app_hooks.h"
+#include "engine/frame/clock.h"
+#include "engine/frame/engine_hooks.h"
 #include "engine/frame/input.h"
-#include "engine/internal.h"
+#include "engine/frame/modules.h"
 #include "engine/frame/time.h"
+#include "engine/object/routine_hooks.h"
+#include "engine/object/world.h"
 
 namespace qf {
 
@@ -66,7 +73,7 @@ void Teardown() {
     w.DestroyRoots(true);
     w.Compact();
     detail::RoutinesClear();
-    detail::ResourcesReset();
+    detail::TeardownEngineModules();
     RunHooks(FrameHook::Shutdown);
     st.finished = true;
     st.phase = FramePhase::Idle;

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "engine/internal.h"
-
 namespace qf {
 
 namespace {
@@ -113,11 +111,5 @@ void Input::BeginFrame(int64_t frame) {
 void Input::Reset() {
     St() = InputState();
 }
-
-namespace detail {
-void InputReset() {
-    Input::Reset();
-}
-}  // namespace detail
 
 }  // namespace qf

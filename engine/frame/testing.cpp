@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/frame/engine.h"
 #include "engine/content/scene.h"
+#include "engine/frame/engine.h"
 
 namespace qf {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/errors.h"
-#include "engine/internal.h"
+#include "engine/frame/clock.h"
 
 namespace qf {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/internal.h"
-
 namespace qf {
 
 namespace {
@@ -39,11 +37,5 @@ std::vector<std::string> Views::Visible(std::string_view category) {
 void Views::HideAll() {
     Entries().clear();
 }
-
-namespace detail {
-void ViewsReset() {
-    Views::HideAll();
-}
-}  // namespace detail
 
 }  // namespace qf

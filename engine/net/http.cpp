@@ -11,6 +11,7 @@
 #include "engine/content/scene.h"
 #include "engine/dispatch/dispatch_queue.h"
 #include "engine/frame/engine.h"
+#include "engine/frame/modules.h"
 
 namespace qf {
 
@@ -81,11 +82,13 @@ void EnsureHooks() {
     if (c.hooked) return;
     c.hooked = true;
     Engine::AddHook(FrameHook::FrameBegin, [] { Http::Poll(); });
-    Engine::AddHook(FrameHook::Shutdown, [] { Http::AbortAll(); });
-    AddResetHook("qf.http", [] {
-        Http::AbortAll();
-        Http::ResetTimeouts();
-    });
+    RegisterEngineModule(
+        "http",
+        [] {
+            Http::AbortAll();
+            Http::ResetTimeouts();
+        },
+        [] { Http::AbortAll(); });
 }
 
 std::shared_ptr<HttpRequest::State> Failed(std::string error) {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/type_name.h"
 #include "engine/object/ref.h"
 #include "engine/object/routine.h"
-#include "engine/base/type_name.h"
 
 namespace qf {
 
@@ -23,7 +23,6 @@ class RefRemap;
 
 namespace detail {
 class World;
-std::string ReadableTypeName(const std::type_info& t);
 }  // namespace detail
 
 // What the engine knows about a component class: its short name and how to copy it.

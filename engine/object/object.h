@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/component.h"
 #include "engine/base/math.h"
+#include "engine/object/component.h"
 #include "engine/object/ref.h"
 
 namespace qf {

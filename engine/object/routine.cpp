@@ -5,8 +5,12 @@
 #include <cmath>
 
 #include "engine/base/errors.h"
-#include "engine/internal.h"
+#include "engine/base/isolate.h"
 #include "engine/base/log.h"
+#include "engine/frame/clock.h"
+#include "engine/frame/engine_hooks.h"
+#include "engine/object/routine_hooks.h"
+#include "engine/object/world.h"
 
 namespace qf {
 

@@ -445,6 +445,16 @@ const std::vector<std::string>& TableNames() {
     return names;
 }
 
+std::vector<std::pair<std::string, std::string>> TableSchema(const std::string& table) {
+    static const char* const kKindNames[] = {"int", "float", "text", "bool"};
+    std::vector<std::pair<std::string, std::string>> schema;
+    for (const auto& [name, fields] : TableDefs()) {
+        if (name != table) continue;
+        for (const FieldDef& f : fields) schema.emplace_back(f.name, kKindNames[static_cast<int>(f.kind)]);
+    }
+    return schema;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Strict JSON and CSV parsing
 // ---------------------------------------------------------------------------------------------------------

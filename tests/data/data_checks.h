@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct DataSet {
 // The 26 table names in load order.
 const std::vector<std::string>& TableNames();
 
+// The checker's own schema of a table, in its order: each field's name and kind ("int", "float", "text" or
+// "bool"). Empty for a name that is not a table.
+std::vector<std::pair<std::string, std::string>> TableSchema(const std::string& table);
+
 // Parses JSON text strictly: a leading UTF-8 byte-order mark is skipped, anything else that is not one
 // valid JSON document fails, and so does a member name repeated within one object (at any depth).
 // On failure `error` tells what and where.
@@ -82,6 +87,10 @@ struct Check {
     std::string name;
     std::function<void(const DataSet&, Report&)> run;
 };
+// gtest prints a parameter with this instead of its raw bytes.
+inline void PrintTo(const Check& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<Check>& AllChecks();
 void RunAllChecks(const DataSet& data, Report& report);

@@ -7,6 +7,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "core/config/config_data.h"
 
 namespace {
 
@@ -418,3 +424,58 @@ TEST_F(DataFolderCopy, LayoutNamedByALevelIsLoaded) {
 }
 
 }  // namespace
+
+// ---- the checker's schemas against the game's records ----
+
+namespace {
+
+// Collects what a record's Describe names: each field with the kind of its C++ type.
+struct FieldLister {
+    std::vector<std::pair<std::string, std::string>> fields;
+    template <class T>
+    void operator()(std::string_view name, T&) {
+        std::string kind = "other";
+        if constexpr (std::is_same_v<T, int32_t>) kind = "int";
+        if constexpr (std::is_same_v<T, float>) kind = "float";
+        if constexpr (std::is_same_v<T, std::string>) kind = "text";
+        if constexpr (std::is_same_v<T, bool>) kind = "bool";
+        fields.emplace_back(std::string(name), kind);
+    }
+};
+
+template <class R>
+std::vector<std::pair<std::string, std::string>> DescribedFields() {
+    R record;
+    FieldLister lister;
+    record.Describe(lister);
+    return lister.fields;
+}
+
+// The record type of each table, in the game's load order.
+using TableRecords =
+    std::tuple<ComprehensiveConfigData, UnlockData, UnlockConditionData, ItemData, InkData, RewardData, SoldierData,
+               UpCostData, LevelData, ArenaData, LuckyDrawData, LuckyDrawData, LuckyDrawData, MainLuckyDrawData,
+               StageData, PremiumData, CurrencyExchangeData, AdBreakthroughData, SkillData, SkillEffectData, UpStarData,
+               TrapData, HeroData, HeroUpData, BossData, FragmentMapperData>;
+
+}  // namespace
+
+// The checker keeps its own field lists as an independent oracle; they must still describe the records the game
+// maps, field by field and kind by kind, in the same table order.
+TEST(TableSchemas, CheckerAndGameRecordsAgree) {
+    const auto& gameNames = ConfigData::TableNames();
+    const auto& checkerNames = qfdata::TableNames();
+    ASSERT_EQ(gameNames.size(), std::tuple_size_v<TableRecords>);
+    ASSERT_EQ(checkerNames.size(), gameNames.size());
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (
+            [&] {
+                const std::string table(gameNames[I]);
+                EXPECT_EQ(checkerNames[I], table) << "table " << I;
+                using Record = std::tuple_element_t<I, TableRecords>;
+                EXPECT_EQ(qfdata::TableSchema(table), DescribedFields<Record>()) << table;
+            }(),
+            ...);
+    }
+    (std::make_index_sequence<std::tuple_size_v<TableRecords>>{});
+}

@@ -7,9 +7,9 @@
 #include "core/config/item_mapper.h"
 #include "core/player/prefs_data_manager.h"
 #include "data/data_checks.h"
+#include "engine/base/log.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/kv_store.h"
-#include "engine/base/log.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ TEST(ShippedData, LoadsThroughConfigData) {
     qf::ScopedMemoryStore store;
     qf::ScopedLogCapture log;
     qf::ScopedDataFolder folder(DataRoot().string());
-    ConfigData::ResetInstanceForTests();
-    PrefsDataManager::ResetInstanceForTests();
+    ConfigData::ForgetInstance();
+    PrefsDataManager::ForgetInstance();
     ItemMapper::Init(std::make_shared<GameItemMapper>());
 
     ConfigData& config = ConfigData::Instance();
@@ -92,9 +92,9 @@ TEST(ShippedData, LoadsThroughConfigData) {
     }
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u);
 
-    ConfigData::ResetInstanceForTests();
-    PrefsDataManager::ResetInstanceForTests();
-    ItemMapper::Reset();
+    ConfigData::ForgetInstance();
+    PrefsDataManager::ForgetInstance();
+    ItemMapper::ForgetInstance();
 }
 
 }  // namespace

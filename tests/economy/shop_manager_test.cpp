@@ -5,15 +5,16 @@
 #include "economy/products.h"
 #include "engine/base/errors.h"
 #include "engine/content/kv_store.h"
+#include "support/fresh_process.h"
 
 namespace {
 
 class ShopManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ShopManager::Instance().Clear(); }
-    void TearDown() override { ShopManager::Instance().Clear(); }
+    // Every case starts with a registry as a new run has it; stored entries live in the case's own store.
+    ScopedFreshSingletons fresh;
     qf::ScopedMemoryStore store;
-    ShopManager& shop = ShopManager::Instance();
+    static ShopManager& Shop() { return ShopManager::Instance(); }
 };
 
 TEST(ProductsTest, CatalogueOrderAndTheSwappedUpgradeTitles) {
@@ -28,11 +29,11 @@ TEST(ProductsTest, CatalogueOrderAndTheSwappedUpgradeTitles) {
 }
 
 TEST_F(ShopManagerTest, RegisteringReplacesTheEarlierEntryOfTheSameProduct) {
-    shop.RegisterAd({{Products::宝箱加速, "7"}, {Products::突破加速, "16"}});
-    shop.RegisterAd({{Products::宝箱加速, "70"}});
-    EXPECT_EQ(shop.GetPlacement(Products::宝箱加速), "70");
-    EXPECT_EQ(shop.GetPlacement(Products::突破加速), "16");
-    EXPECT_EQ(shop.GetPlacement(std::make_shared<Product>("宝箱加速")), std::nullopt);
+    Shop().RegisterAd({{Products::宝箱加速, "7"}, {Products::突破加速, "16"}});
+    Shop().RegisterAd({{Products::宝箱加速, "70"}});
+    EXPECT_EQ(Shop().GetPlacement(Products::宝箱加速), "70");
+    EXPECT_EQ(Shop().GetPlacement(Products::突破加速), "16");
+    EXPECT_EQ(Shop().GetPlacement(std::make_shared<Product>("宝箱加速")), std::nullopt);
 }
 
 TEST_F(ShopManagerTest, CoolDownEndsAreReloadedFromTheStoreAndBadTextReadsZero) {
@@ -46,68 +47,68 @@ TEST_F(ShopManagerTest, CoolDownEndsAreReloadedFromTheStoreAndBadTextReadsZero) 
     };
     for (const Case& c : cases) {
         store->DeleteAll();
-        shop.Clear();
+        ForgetAllSingletons();  // a new run: the shop registers its tables afresh
         if (c.stored) store->SetString("ShopManager.WhenCoolDown.宝箱加速", std::string(c.stored));
-        shop.RegisterCdTime({{Products::宝箱加速, 0}});
-        EXPECT_EQ(shop.GetWhenCoolDown(Products::宝箱加速), c.expected) << (c.stored ? c.stored : "(absent)");
-        EXPECT_EQ(shop.GetCdTime(Products::宝箱加速), 0);
+        Shop().RegisterCdTime({{Products::宝箱加速, 0}});
+        EXPECT_EQ(Shop().GetWhenCoolDown(Products::宝箱加速), c.expected) << (c.stored ? c.stored : "(absent)");
+        EXPECT_EQ(Shop().GetCdTime(Products::宝箱加速), 0);
     }
 }
 
 TEST_F(ShopManagerTest, RegisteringCoolDownsReloadsEveryProductAlreadyRegistered) {
-    shop.RegisterCdTime({{Products::普通英雄抽奖, 300}});
+    Shop().RegisterCdTime({{Products::普通英雄抽奖, 300}});
     store->SetString("ShopManager.WhenCoolDown.普通英雄抽奖", std::string("500"));
-    shop.RegisterCdTime({{Products::高级英雄抽奖, 60}});
-    EXPECT_EQ(shop.GetWhenCoolDown(Products::普通英雄抽奖), 500);
-    EXPECT_EQ(shop.GetCdTime(Products::普通英雄抽奖), 300);
-    EXPECT_EQ(shop.GetCdTime(Products::高级英雄抽奖), 60);
+    Shop().RegisterCdTime({{Products::高级英雄抽奖, 60}});
+    EXPECT_EQ(Shop().GetWhenCoolDown(Products::普通英雄抽奖), 500);
+    EXPECT_EQ(Shop().GetCdTime(Products::普通英雄抽奖), 300);
+    EXPECT_EQ(Shop().GetCdTime(Products::高级英雄抽奖), 60);
 }
 
 TEST_F(ShopManagerTest, CutsLimitsAndBuyCounts) {
-    shop.RegisterCdDecreaseTime({{Products::高级士兵抽奖, 120}});
-    shop.RegisterLimit({{Products::普通英雄抽奖, 3}, {Products::宝箱加速, 0}});
-    EXPECT_EQ(shop.GetCdDecrease(Products::高级士兵抽奖), 120);
-    EXPECT_EQ(shop.GetCdDecrease(Products::普通士兵抽奖), 0);
+    Shop().RegisterCdDecreaseTime({{Products::高级士兵抽奖, 120}});
+    Shop().RegisterLimit({{Products::普通英雄抽奖, 3}, {Products::宝箱加速, 0}});
+    EXPECT_EQ(Shop().GetCdDecrease(Products::高级士兵抽奖), 120);
+    EXPECT_EQ(Shop().GetCdDecrease(Products::普通士兵抽奖), 0);
 
     store->SetInt("ShopManager.BuyCount.普通英雄抽奖", 3);
     int32_t limit = -1, remaining = -1;
-    EXPECT_TRUE(shop.TryGetLimit(Products::普通英雄抽奖, limit, remaining));
+    EXPECT_TRUE(Shop().TryGetLimit(Products::普通英雄抽奖, limit, remaining));
     EXPECT_EQ(limit, 3);
     EXPECT_EQ(remaining, 0);
-    EXPECT_FALSE(shop.TryGetLimit(Products::宝箱加速, limit, remaining));
+    EXPECT_FALSE(Shop().TryGetLimit(Products::宝箱加速, limit, remaining));
     EXPECT_EQ(remaining, 0);
-    EXPECT_FALSE(shop.TryGetLimit(Products::突破加速, limit, remaining));
+    EXPECT_FALSE(Shop().TryGetLimit(Products::突破加速, limit, remaining));
 
-    shop.ResetBuyCount(Products::普通英雄抽奖);
+    Shop().ResetBuyCount(Products::普通英雄抽奖);
     EXPECT_EQ(store->GetInt("ShopManager.BuyCount.普通英雄抽奖", -1), 0);
-    EXPECT_TRUE(shop.TryGetLimit(Products::普通英雄抽奖, limit, remaining));
+    EXPECT_TRUE(Shop().TryGetLimit(Products::普通英雄抽奖, limit, remaining));
     EXPECT_EQ(remaining, 3);
 }
 
 TEST_F(ShopManagerTest, ProductsWithOneTitleShareStoredEntriesButNotTableEntries) {
     auto a = std::make_shared<Product>("同名");
     auto b = std::make_shared<Product>("同名");
-    shop.RegisterLimit({{a, 2}});
+    Shop().RegisterLimit({{a, 2}});
     store->SetInt("ShopManager.BuyCount.同名", 1);
     int32_t limit = 0, remaining = 0;
-    EXPECT_TRUE(shop.TryGetLimit(a, limit, remaining));
+    EXPECT_TRUE(Shop().TryGetLimit(a, limit, remaining));
     EXPECT_EQ(remaining, 1);
-    EXPECT_FALSE(shop.TryGetLimit(b, limit, remaining));
-    EXPECT_EQ(shop.GetBuyCount(b), 1);
+    EXPECT_FALSE(Shop().TryGetLimit(b, limit, remaining));
+    EXPECT_EQ(Shop().GetBuyCount(b), 1);
 }
 
 TEST_F(ShopManagerTest, AnEmptyProductIsRefusedInsteadOfDereferenced) {
     const ProductRef none;
     EXPECT_THROW(ShopManager::GetKeyPrefix(none, "BuyCount"), qf::ArgumentError);
-    EXPECT_THROW(shop.ResetBuyCount(none), qf::ArgumentError);
-    EXPECT_THROW(shop.GetBuyCount(none), qf::ArgumentError);
+    EXPECT_THROW(Shop().ResetBuyCount(none), qf::ArgumentError);
+    EXPECT_THROW(Shop().GetBuyCount(none), qf::ArgumentError);
     // Lookups of the tables simply find nothing, and registrations skip it.
-    shop.RegisterAd({{none, "1"}});
-    shop.RegisterCdTime({{none, 30}});
-    EXPECT_EQ(shop.GetPlacement(none), std::nullopt);
-    EXPECT_EQ(shop.GetCdTime(none), 0);
+    Shop().RegisterAd({{none, "1"}});
+    Shop().RegisterCdTime({{none, 30}});
+    EXPECT_EQ(Shop().GetPlacement(none), std::nullopt);
+    EXPECT_EQ(Shop().GetCdTime(none), 0);
     int32_t limit = -1, remaining = -1;
-    EXPECT_FALSE(shop.TryGetLimit(none, limit, remaining));
+    EXPECT_FALSE(Shop().TryGetLimit(none, limit, remaining));
     EXPECT_EQ(remaining, 0);
     EXPECT_FALSE(store->HasKey("ShopManager.WhenCoolDown."));
 }

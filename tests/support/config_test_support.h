@@ -9,10 +9,10 @@
 #include "core/config/config_data.h"
 #include "core/config/item_mapper.h"
 #include "core/player/prefs_data_manager.h"
-#include "engine/content/data_folder.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/kv_store.h"
 #include "support/data_copy.h"
 
 class ConfigTest : public ::testing::Test {
@@ -27,9 +27,9 @@ protected:
         ItemMapper::Init(std::make_shared<GameItemMapper>());
     }
     static void ResetSingletons() {
-        ConfigData::ResetInstanceForTests();
-        PrefsDataManager::ResetInstanceForTests();
-        ItemMapper::Reset();
+        ConfigData::ForgetInstance();
+        PrefsDataManager::ForgetInstance();
+        ItemMapper::ForgetInstance();
     }
     ConfigData& Config() { return ConfigData::Instance(); }
     ConfigData& Loaded() {

@@ -8,24 +8,25 @@
 #include <vector>
 
 #include "core/config/config_data.h"
+#include "core/config/item_mapper.h"
 #include "core/framework/cycle_timer_manager.h"
 #include "core/framework/event_bus.h"
 #include "core/framework/event_dictionary.h"
 #include "core/framework/gm.h"
-#include "core/player/hero_data_manager.h"
-#include "core/config/item_mapper.h"
-#include "core/player/prefs_data_manager.h"
 #include "core/framework/quillfray_events.h"
 #include "core/framework/scene_data_holder.h"
-#include "core/player/soldier_data_manager.h"
 #include "core/framework/timer_manager.h"
+#include "core/player/hero_data_manager.h"
+#include "core/player/prefs_data_manager.h"
+#include "core/player/soldier_data_manager.h"
 #include "economy/main_box_manager.h"
+#include "engine/base/log.h"
+#include "engine/base/wall_clock.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/kv_store.h"
-#include "engine/base/log.h"
 #include "engine/content/scene.h"
-#include "engine/base/wall_clock.h"
 #include "support/data_copy.h"
+#include "support/fresh_process.h"
 
 namespace playertest {
 
@@ -48,18 +49,7 @@ protected:
         Listen();
     }
 
-    static void ResetAll() {
-        qf::ResetWorld();
-        EventManager::ResetInstanceForTests();
-        ConfigData::ResetInstanceForTests();
-        PrefsDataManager::ResetInstanceForTests();
-        SoldierDataManager::ResetInstanceForTests();
-        HeroDataManager::ResetInstanceForTests();
-        CycleTimerManager::ResetInstance();
-        ItemMapper::Reset();
-        SceneDataHolder::Data().clear();
-        GM::Instance().Enabled = false;
-    }
+    static void ResetAll() { FreshGameProcess(); }
 
     // The start-up steps of the player state, as a new run performs them.
     void StartRun() {
@@ -71,7 +61,7 @@ protected:
     // A killed process and a new run: scene objects and in-memory state are gone, the store stays.
     void Restart() {
         qf::ResetWorld();
-        CycleTimerManager::ResetInstance();
+        CycleTimerManager::ForgetInstance();
         SceneDataHolder::Data().clear();
         StartRun();
     }

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "core/config/config_data.h"
-#include "core/player/currency.h"
-#include "core/player/hero_data_manager.h"
 #include "core/config/item_mapper.h"
 #include "core/config/lookup_managers.h"
+#include "core/player/currency.h"
+#include "core/player/hero_data_manager.h"
 #include "core/player/player_assets_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
+#include "engine/base/log.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/kv_store.h"
-#include "engine/base/log.h"
 #include "engine/content/scene.h"
 #include "support/fresh_process.h"
 #include "ui/quillfray_red_dot_manager.h"
@@ -34,10 +34,7 @@ protected:
         log_->Clear();
     }
     void TearDown() override { Fresh(); }
-    static void Fresh() {
-        qf::ResetWorld();
-        ForgetGameSingletons();
-    }
+    static void Fresh() { FreshGameProcess(); }
     RedDotManager<std::string>& Dynamic() { return *QuillfrayRedDotManager::Instance().DynamicManager(); }
     RedDotManager<StaticRedDots>& Static() { return *QuillfrayRedDotManager::Instance().StaticManager(); }
     void Gold(int64_t amount) {

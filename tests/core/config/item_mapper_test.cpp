@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/config_test_support.h"
 #include "core/config/character_mapping.h"
-#include "core/player/currency_id.h"
 #include "core/config/fragment_mapper.h"
 #include "core/config/job_quality_mapper.h"
+#include "core/player/currency_id.h"
 #include "engine/base/errors.h"
+#include "support/config_test_support.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         ConfigTest::SetUp();
         Loaded();
-        ItemMapper::Reset();
+        ItemMapper::ForgetInstance();
         counting_ = std::make_shared<CountingMapper>();
         ItemMapper::Init(counting_);
     }
@@ -132,7 +132,7 @@ TEST_F(ItemMapperTest, TryGetEnumChecksTheRowsEnumType) {
 }
 
 TEST_F(ConfigTest, ItemMapperBeforeInitIsAnError) {
-    ItemMapper::Reset();
+    ItemMapper::ForgetInstance();
     EXPECT_FALSE(ItemMapper::IsInitialized());
     EXPECT_THROW(ItemMapper::GetItemId(DrawItem::Infantry), qf::InvalidOperationError);
     EXPECT_THROW(ItemMapper::GetEnumName<DrawItem>("10000"), qf::InvalidOperationError);

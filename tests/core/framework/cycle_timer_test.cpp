@@ -4,9 +4,9 @@
 #include "core/framework/scene_data_holder.h"
 #include "engine/base/errors.h"
 #include "engine/base/json.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
+#include "engine/content/kv_store.h"
 
 namespace {
 
@@ -17,13 +17,13 @@ protected:
     CycleTimerTest()
         : clock_(std::make_shared<qf::FakeWallClock>(LocalDateTime::FromFields(2024, 5, 10, 12, 0, 0))),
           scopedClock_(clock_) {
-        CycleTimerManager::ResetInstance();
+        CycleTimerManager::ForgetInstance();
     }
-    ~CycleTimerTest() override { CycleTimerManager::ResetInstance(); }
+    ~CycleTimerTest() override { CycleTimerManager::ForgetInstance(); }
 
     // A new run of the game: the manager reads the store afresh.
     CycleTimerManager& Restart() {
-        CycleTimerManager::ResetInstance();
+        CycleTimerManager::ForgetInstance();
         return CycleTimerManager::Instance();
     }
 

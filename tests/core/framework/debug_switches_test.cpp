@@ -3,11 +3,12 @@
 
 #include "core/framework/debug_manager.h"
 #include "core/framework/gm.h"
+#include "core/framework/singleton_registry.h"
+#include "engine/base/log.h"
+#include "engine/content/scene.h"
 #include "engine/frame/app.h"
 #include "engine/frame/engine.h"
 #include "engine/frame/input.h"
-#include "engine/base/log.h"
-#include "engine/content/scene.h"
 #include "engine/frame/views.h"
 
 namespace {
@@ -65,7 +66,10 @@ TEST_F(DebugSwitchesTest, InitializeLogsOnlyInADebugBuild) {
 }
 
 TEST(GmTest, DefaultsLeaveTheTablesAsTheyAre) {
-    const GM& defaults = GM::Instance();  // nothing in this test binary changes it
+    GM::Instance().Enabled = true;
+    GM::Instance().EnemyHpScale = 3;
+    ForgetAllSingletons();  // a new run
+    const GM& defaults = GM::Instance();
     EXPECT_FALSE(defaults.Enabled);
     EXPECT_EQ(defaults.EnemyAtkScale, 1.0f);
     EXPECT_EQ(defaults.EnemyDefScale, 1.0f);

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "core/framework/event_bus.h"
+#include "engine/content/scene.h"
 #include "engine/frame/engine.h"
 #include "engine/object/object.h"
-#include "engine/content/scene.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ class ComponentHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qf::ResetWorld();
-        EventManager::ResetInstanceForTests();
+        EventManager::ForgetInstance();
     }
     void TearDown() override {
-        EventManager::ResetInstanceForTests();
+        EventManager::ForgetInstance();
         qf::ResetWorld();
     }
     const EventDesc<> desc{"component_event"};

@@ -32,11 +32,11 @@ struct Recorder {
 class EventBusTest : public ::testing::Test {
 public:
     void SetUp() override {
-        EventManager::ResetInstanceForTests();
+        EventManager::ForgetInstance();
         rec = std::make_shared<Recorder>();
         rec->log = &log;
     }
-    void TearDown() override { EventManager::ResetInstanceForTests(); }
+    void TearDown() override { EventManager::ForgetInstance(); }
 
     Handler A() { return Handler(rec, &Recorder::A); }
     Handler B() { return Handler(rec, &Recorder::B); }

@@ -87,8 +87,8 @@ TEST(EventPayloadTest, ReferencePayloadsKeepTheirObjectAndType) {
 
 class EventTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override { EventManager::ResetInstanceForTests(); }
-    void TearDown() override { EventManager::ResetInstanceForTests(); }
+    void SetUp() override { EventManager::ForgetInstance(); }
+    void TearDown() override { EventManager::ForgetInstance(); }
 };
 
 TEST_F(EventTablesTest, TwinsShareAChannelButStayDistinctObjects) {

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
+#include "engine/content/kv_store.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST(PrefValueTest, ValuesSurviveReopeningTheStore) {
     fs::path dir = fs::temp_directory_path() / ("qf_pref_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     std::string path = (dir / "prefs.db").string();
-    std::shared_ptr<qf::KeyValueStore> previous = qf::Store::Get();
+    std::shared_ptr<qf::KeyValueStore> previous = qf::Store::currentShared();
     {
         auto sqlite = std::make_shared<qf::SqliteKeyValueStore>(path);
         qf::Store::Set(sqlite);

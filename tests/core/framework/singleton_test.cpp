@@ -2,13 +2,29 @@
 // destroyed instances counting as absent.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
+#include "core/config/item_mapper.h"
+#include "core/config/quillfray_config.h"
+#include "core/framework/cycle_timer_manager.h"
+#include "core/framework/event_bus.h"
+#include "core/framework/gm.h"
+#include "core/framework/scene_data_holder.h"
 #include "core/framework/singleton_base.h"
 #include "core/framework/singleton_not_mount.h"
+#include "core/framework/singleton_registry.h"
+#include "core/player/player_assets_manager.h"
+#include "economy/products.h"
+#include "economy/shop_manager.h"
+#include "engine/base/errors.h"
+#include "engine/base/wall_clock.h"
+#include "engine/content/kv_store.h"
+#include "engine/content/scene.h"
 #include "engine/frame/engine.h"
 #include "engine/object/object.h"
-#include "engine/content/scene.h"
 
 namespace {
 
@@ -101,12 +117,79 @@ TEST_F(SingletonTest, InstanceAskedForWhileASceneIsBuiltIsTheOneThatStays) {
 }
 
 TEST_F(SingletonTest, PlainSingletonIsMadeOnceOnFirstAccess) {
-    PlainManager::ResetInstanceForTests();
+    PlainManager::ForgetInstance();
     int before = PlainManager::constructed;
     PlainManager& a = PlainManager::Instance();
     EXPECT_EQ(&PlainManager::Instance(), &a);
     EXPECT_EQ(PlainManager::constructed, before + 1);
-    PlainManager::ResetInstanceForTests();
+    PlainManager::ForgetInstance();
+}
+
+// One call forgets every kind of game singleton: the plain base, the hand-written ones and the static registries.
+TEST(SingletonRegistry, ForgetAllSingletonsForgetsEveryKind) {
+    qf::ScopedMemoryStore store;
+    qf::ScopedWallClock clock(std::make_shared<qf::FakeWallClock>(qf::LocalDateTime::FromFields(2024, 6, 1, 10, 0, 0)));
+    struct NoMapper : IItemMapper {
+        int64_t GetEnumName(const ItemEnumType&, const std::string&) override { return 0; }
+        bool TryGetEnum(const ItemEnumType&, const std::string&, int64_t&) override { return false; }
+        std::string GetItemId(const ItemEnumType&, int64_t) override { return ""; }
+    };
+    struct NoColours : IQuillfrayConfig {
+        qf::Color GetColor(int) override { return {}; }
+        std::shared_ptr<const qf::Material> GetMaterial(int) override { return nullptr; }
+    };
+    struct Kind {
+        const char* name;
+        std::function<void()> use;    // leaves state behind
+        std::function<bool()> fresh;  // true when that state is gone
+    };
+    int32_t limit = 0, remaining = 0;
+    const std::vector<Kind> kinds = {
+        {"SingletonBaseNotMount", [] { PlainManager::Instance(); },
+         [] {
+             const int before = PlainManager::constructed;
+             PlainManager::Instance();
+             return PlainManager::constructed == before + 1;
+         }},
+        {"EventManager",
+         [] {
+             EventManager::Instance().AddListener(
+                 EventDesc<>("registry_probe"),
+                 EventManager::OnEventHandler::FromClosure([](const EventDesc<>&, const EventArgs&) {}));
+         },
+         [] { return EventManager::Instance().ListenerCount(EventDesc<>("registry_probe")) == 0; }},
+        {"GM", [] { GM::Instance().Enabled = true; }, [] { return !GM::Instance().Enabled; }},
+        {"ShopManager",
+         [] {
+             ShopManager::Instance().RegisterLimit({{Products::宝箱加速, 3}});
+         },
+         [&] { return !ShopManager::Instance().TryGetLimit(Products::宝箱加速, limit, remaining); }},
+        {"PlayerAssetsManager", [] { PlayerAssetsManager::Instance().AssetEvent.Add([](auto&&...) {}); },
+         [] { return PlayerAssetsManager::Instance().AssetEvent.size() == 0; }},
+        {"CycleTimerManager",
+         [] {
+             CycleTimerManager::Instance().AddCycleTimer("probe", qf::WallClock::Current().LocalNow(), 60);
+             qf::Store::current().DeleteKey(CycleTimerManager::kStoreKey);  // only the instance remembers it now
+         },
+         [] { return CycleTimerManager::Instance().GetCycle("probe") == -1; }},
+        {"SceneDataHolder", [] { SceneDataHolder::Put("Level", int32_t{7}); },
+         [] { return SceneDataHolder::Data().empty(); }},
+        {"ItemMapper", [] { ItemMapper::Init(std::make_shared<NoMapper>()); },
+         [] { return !ItemMapper::IsInitialized(); }},
+        {"QuillfrayConfig", [] { QuillfrayConfig::Init(std::make_shared<NoColours>()); },
+         [] {
+             try {
+                 QuillfrayConfig::GetColor(0);
+                 return false;
+             } catch (const qf::InvalidOperationError&) {
+                 return true;
+             }
+         }},
+    };
+    for (const Kind& kind : kinds) kind.use();
+    ForgetAllSingletons();
+    for (const Kind& kind : kinds) EXPECT_TRUE(kind.fresh()) << kind.name;
+    ForgetAllSingletons();
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "core/player/prefs_data_manager.h"
-#include "engine/frame/app.h"
-#include "engine/frame/engine.h"
 #include "engine/base/errors.h"
 #include "engine/base/json.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
-#include "engine/frame/time.h"
 #include "engine/base/wall_clock.h"
+#include "engine/content/kv_store.h"
+#include "engine/frame/app.h"
+#include "engine/frame/engine.h"
+#include "engine/frame/time.h"
 #include "support/player_test_support.h"
 
 namespace {

@@ -297,20 +297,20 @@ TEST(SqliteKeyValueStoreTest, AcknowledgedWritesSurviveAKill) {
 // ---- the game's store ----
 
 TEST(StoreTest, CurrentNeedsAStoreAndScopesRestoreThePreviousOne) {
-    auto previous = qf::Store::Get();
+    auto previous = qf::Store::currentShared();
     qf::Store::Set(nullptr);
-    EXPECT_THROW(qf::Store::Current(), qf::InvalidOperationError);
+    EXPECT_THROW(qf::Store::current(), qf::InvalidOperationError);
     {
         qf::ScopedMemoryStore outer;
-        qf::Store::Current().SetInt("a", 1);
+        qf::Store::current().SetInt("a", 1);
         {
             qf::ScopedMemoryStore inner;
-            EXPECT_FALSE(qf::Store::Current().HasKey("a"));
+            EXPECT_FALSE(qf::Store::current().HasKey("a"));
         }
-        EXPECT_EQ(qf::Store::Current().GetInt("a"), 1);
+        EXPECT_EQ(qf::Store::current().GetInt("a"), 1);
         EXPECT_EQ(outer->size(), 1u);
     }
-    EXPECT_THROW(qf::Store::Current(), qf::InvalidOperationError);
+    EXPECT_THROW(qf::Store::current(), qf::InvalidOperationError);
     qf::Store::Set(previous);
 }
 

@@ -1,49 +1,17 @@
 #pragma once
-// Engine internals shared by the engine's own sources. Game code never includes this header.
+// The object model's state and operations (engine sources only).
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/object/component.h"
+#include "engine/base/isolate.h"
 #include "engine/frame/engine.h"
-#include "engine/base/log.h"
+#include "engine/object/component.h"
 #include "engine/object/object.h"
 
 namespace qf::detail {
-
-// Logs an exception escaping an engine-invoked call.
-inline void LogEscaped(const std::exception& e) {
-    Log::Exception(e);
-}
-inline void LogEscapedUnknown() {
-    Log::Error("Exception: unknown exception");
-}
-
-// Runs f with the exception guard.
-template <class F>
-void Isolated(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogEscaped(e);
-    } catch (...) {
-        LogEscapedUnknown();
-    }
-}
-
-struct ClockState {
-    double delta = 0, unscaledDelta = 0, time = 0, unscaledTime = 0, realTime = 0;
-    double fixedTime = 0, fixedAccumulator = 0;
-    double fixedStep = 0.02;
-    double timeScale = 1;
-    int64_t frameCount = 0;
-    bool inFixedStep = false;
-};
-ClockState& Clock();
-void ResetClock();
 
 // The object model's state and operations.
 class World {
@@ -149,31 +117,5 @@ void World::ForStarted(Fn&& fn) {
         if (Eligible(*c)) Guard(*c, [&] { fn(*c); });
     }
 }
-
-// ---- routines (routine.cpp) ----
-void RoutinesResumePhase();
-void RoutinesEndOfFramePhase();
-void RoutinesStopHost(Component& host);
-void RoutinesHostDestroyed(Component& host);
-void RoutinesClear();
-
-// ---- scenes (world.cpp) ----
-void ScenesFrameEnd();
-void ScenesReset();
-
-// ---- engine (engine.cpp) ----
-void EngineReset();
-void EngineQuit(bool fromSystem);
-void EngineSetFocus(bool focused);
-bool EngineFocused();
-FramePhase CurrentPhase();
-
-// ---- input, views, app (their sources) ----
-void InputReset();
-void ResourcesReset();
-void ViewsReset();
-void AppReset();
-bool AppRunning();
-void AppSetRunning(bool running);
 
 }  // namespace qf::detail

@@ -1,0 +1,18 @@
+#pragma once
+// The frame clocks' state, advanced by the frame loop and read by Time (engine sources only).
+#include <cstdint>
+
+namespace qf::detail {
+
+struct ClockState {
+    double delta = 0, unscaledDelta = 0, time = 0, unscaledTime = 0, realTime = 0;
+    double fixedTime = 0, fixedAccumulator = 0;
+    double fixedStep = 0.02;
+    double timeScale = 1;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+ClockState& Clock();
+void ResetClock();
+
+}  // namespace qf::detail

@@ -1,0 +1,193 @@
+// The transform: local and world placement, directions, conversions and rotations.
+#include <algorithm>
+
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/object/world.h"
+
+namespace qf {
+
+namespace {
+bool Refuse(const Object& o, const char* what) {
+    Log::Warning("object \"" + o.name() + "\": non-finite " + what + " ignored");
+    return true;
+}
+Vector3 SafeDivide(Vector3 a, Vector3 s) {
+    return {s.x != 0 ? a.x / s.x : 0.0f, s.y != 0 ? a.y / s.y : 0.0f, s.z != 0 ? a.z / s.z : 0.0f};
+}
+}  // namespace
+
+Vector3 Object::localPosition() const {
+    CheckLive();
+    return localPosition_;
+}
+void Object::SetLocalPosition(Vector3 p) {
+    CheckLive();
+    if (!p.IsFinite() && Refuse(*this, "position")) return;
+    localPosition_ = p;
+}
+Vector3 Object::position() const {
+    CheckLive();
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+void Object::SetPosition(Vector3 p) {
+    CheckLive();
+    if (!p.IsFinite() && Refuse(*this, "position")) return;
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+Quaternion Object::localRotation() const {
+    CheckLive();
+    return localRotation_;
+}
+void Object::SetLocalRotation(Quaternion q) {
+    CheckLive();
+    if (!q.IsFinite() && Refuse(*this, "rotation")) return;
+    localRotation_ = q.normalized();
+}
+Quaternion Object::rotation() const {
+    CheckLive();
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+void Object::SetRotation(Quaternion q) {
+    CheckLive();
+    if (!q.IsFinite() && Refuse(*this, "rotation")) return;
+    q = q.normalized();
+    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
+}
+Vector3 Object::localEulerAngles() const {
+    return localRotation().eulerAngles();
+}
+void Object::SetLocalEulerAngles(Vector3 e) {
+    CheckLive();
+    if (!e.IsFinite() && Refuse(*this, "rotation")) return;
+    localRotation_ = Quaternion::Euler(e);
+}
+Vector3 Object::eulerAngles() const {
+    return rotation().eulerAngles();
+}
+void Object::SetEulerAngles(Vector3 e) {
+    CheckLive();
+    if (!e.IsFinite() && Refuse(*this, "rotation")) return;
+    SetRotation(Quaternion::Euler(e));
+}
+Vector3 Object::localScale() const {
+    CheckLive();
+    return localScale_;
+}
+void Object::SetLocalScale(Vector3 s) {
+    CheckLive();
+    if (!s.IsFinite() && Refuse(*this, "scale")) return;
+    localScale_ = s;
+}
+Vector3 Object::lossyScale() const {
+    CheckLive();
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+Vector3 Object::right() const {
+    return rotation() * Vector3::right();
+}
+Vector3 Object::up() const {
+    return rotation() * Vector3::up();
+}
+Vector3 Object::forward() const {
+    return rotation() * Vector3::forward();
+}
+void Object::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Object::TransformPoint(Vector3 p) const {
+    CheckLive();
+    Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+Vector3 Object::InverseTransformPoint(Vector3 w) const {
+    CheckLive();
+    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(w) : w;
+    return SafeDivide(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+}
+Vector3 Object::TransformDirection(Vector3 d) const {
+    return rotation() * d;
+}
+Vector3 Object::InverseTransformDirection(Vector3 d) const {
+    return Quaternion::Inverse(rotation()) * d;
+}
+Vector3 Object::TransformVector(Vector3 v) const {
+    CheckLive();
+    Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(local) : local;
+}
+Vector3 Object::InverseTransformVector(Vector3 v) const {
+    CheckLive();
+    Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
+    return SafeDivide(Quaternion::Inverse(localRotation_) * inParent, localScale_);
+}
+
+void Object::LookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 d = target - position();
+    if (d.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+void Object::LookAt(const Object& target, Vector3 worldUp) {
+    LookAt(target.position(), worldUp);
+}
+
+void Object::Rotate(Vector3 e, Space space) {
+    CheckLive();
+    if (!e.IsFinite() && Refuse(*this, "rotation")) return;
+    Quaternion q = Quaternion::Euler(e);
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * q).normalized();
+    else
+        SetRotation(q * rotation());
+}
+void Object::Rotate(Vector3 axis, float degrees, Space space) {
+    CheckLive();
+    if ((!axis.IsFinite() || !std::isfinite(degrees)) && Refuse(*this, "rotation")) return;
+    Quaternion q = Quaternion::AngleAxis(degrees, space == Space::Self ? axis : axis);
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * q).normalized();
+    else
+        SetRotation(q * rotation());
+}
+void Object::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    CheckLive();
+    if ((!point.IsFinite() || !axis.IsFinite() || !std::isfinite(degrees)) && Refuse(*this, "rotation")) return;
+    Quaternion q = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+void Object::Translate(Vector3 delta, Space space) {
+    CheckLive();
+    if (!delta.IsFinite() && Refuse(*this, "position")) return;
+    SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+// Re-parenting, keeping the world placement when asked.
+void Object::SetParent(Object* parent, bool keepWorld) {
+    CheckLive();
+    if (parent) {
+        parent->CheckLive();
+        if (parent->IsUnder(*this))
+            throw ArgumentError("object \"" + name_ + "\" cannot be put under itself or its descendant");
+    }
+    if (parent_ == parent) return;
+    Vector3 wp = position(), ws = lossyScale();
+    Quaternion wr = rotation();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent) parent->children_.push_back(this);
+    if (keepWorld) {
+        SetPosition(wp);
+        SetRotation(wr);
+        localScale_ = parent ? SafeDivide(ws, parent->lossyScale()) : ws;
+    }
+    detail::World::Get().RefreshDoomed(*this);
+    detail::World::Get().RefreshTree(*this);
+}
+
+}  // namespace qf
