@@ -110,9 +110,10 @@ TEST_F(AdManagerThreads, NoAdReadyRecordsTheClickShowsTheTipAndThrottlesAdFail) 
     EXPECT_EQ(ads.ShowReward("5"), AdManager::ShowAdResult::Failed);
     EXPECT_EQ(ui->calls, (std::vector<std::string>{"tip"}));
     EXPECT_TRUE(log_->Contains("广告不可用"));
-    EXPECT_EQ(Sent("ad_button_click"),
-              (std::vector<std::string>{
-                  R"(["ad_type:Reward", "code_id:", "rewardAdId:5", "rit_scene:5", "title:攻击力", "name:防御升级", "position:升级"])"}));
+    EXPECT_EQ(
+        Sent("ad_button_click"),
+        (std::vector<std::string>{
+            R"(["ad_type:Reward", "code_id:", "rewardAdId:5", "rit_scene:5", "title:攻击力", "name:防御升级", "position:升级"])"}));
     EXPECT_TRUE(Sent("ad_fail").empty());  // within the first 3 s of the run
     while (qf::Time::time() < 3.5f) SettledFrame();
     ads.ShowReward("5");
@@ -184,9 +185,10 @@ TEST_F(AdManagerThreads, CreationSendsTheStoredCountersAndTheKitStartsOnce) {
 }
 
 TEST_F(AdManagerThreads, AKitThatCannotStartLeavesAUsableFacade) {
-    AdManager& ads = CreateFacade(
-        [](TestAdFactory& f) { f.throwOnGetAd = [] { throw qf::ConfigError("no provider here"); }; });
-    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, "AdManager: the ad kit did not start: ConfigError: no provider here"));
+    AdManager& ads =
+        CreateFacade([](TestAdFactory& f) { f.throwOnGetAd = [] { throw qf::ConfigError("no provider here"); }; });
+    EXPECT_TRUE(
+        log_->Contains(qf::LogLevel::Error, "AdManager: the ad kit did not start: ConfigError: no provider here"));
     EXPECT_EQ(AdManager::GetInstance(), &ads);
     auto ui = std::make_shared<VolumeUi>();
     ads.uiInterface = ui;
@@ -202,8 +204,9 @@ TEST_F(AdManagerThreads, AKitThatCannotStartLeavesAUsableFacade) {
     qf::ResetWorld();
     KitAssets none(KitSettings(), /*withLoader=*/false);
     AdManager& again = GameFacade();
-    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error,
-                               "AdManager: the ad kit did not start: ConfigError: Resources 加载 VeltoSettingsLoader 失败！"));
+    EXPECT_TRUE(
+        log_->Contains(qf::LogLevel::Error,
+                       "AdManager: the ad kit did not start: ConfigError: Resources 加载 VeltoSettingsLoader 失败！"));
     EXPECT_EQ(AdManager::GetInstance(), &again);
 }
 

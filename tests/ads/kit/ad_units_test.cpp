@@ -286,7 +286,8 @@ TEST_F(AdUnitsThreads, SplashSkipsTheFirstLaunchAndCleansItselfUp) {
 TEST_F(AdUnitsThreads, BannerShowsOnceAndHides) {
     Start(R"(, "BannerAdId": "bn-1", "FullscreenVideoAdId": "fs-1")");
     int shown = 0;
-    VeltoMob::ShowBannerAd(true, [&] { ++shown; }, nullptr);
+    VeltoMob::ShowBannerAd(
+        true, [&] { ++shown; }, nullptr);
     SettledFrame();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Calls(R"(DisplayBannerAd("bn-1", 0))"), 1u);

@@ -1,7 +1,5 @@
 // The Java callback receiver and the main-thread dispatcher: what reaches AdsEvents, in which frame, on which
 // thread, and what happens to errors, nulls, strangers and posts with no dispatcher.
-#include "ads/kit/engine_thread_dispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include "ads/kit/ads_android_callbacks.h"
 #include "ads/kit/ads_events.h"
+#include "ads/kit/engine_thread_dispatcher.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/scene.h"
@@ -39,11 +38,10 @@ TEST_F(DispatcherTest, Rules) {
         if (id == "2") throw qf::InvalidOperationError("subscriber failed");
         if (id == "during") receiver->HandleCall("OnPluginRewardedVideoLoaded", {"next frame"});
     });
-    AdsEvents::OnRewardedVideoFailedToPlayEvent.Subscribe(
-        {&key_, "failed"}, [&](const AdText& id, const AdText& error, const AdText& extra) {
-            raised.push_back("failed " + id.value_or("null") + " " + error.value_or("null") + " " +
-                             extra.value_or("null"));
-        });
+    AdsEvents::OnRewardedVideoFailedToPlayEvent.Subscribe({&key_, "failed"}, [&](const AdText& id, const AdText& error,
+                                                                                 const AdText& extra) {
+        raised.push_back("failed " + id.value_or("null") + " " + error.value_or("null") + " " + extra.value_or("null"));
+    });
 
     // Three queued before a frame raise in it, in order; the second one's subscriber throws: one error line.
     for (const char* id : {"1", "2", "3"}) receiver->HandleCall("OnPluginRewardedVideoLoaded", {id});
@@ -51,7 +49,8 @@ TEST_F(DispatcherTest, Rules) {
     qf::Engine::Step(0.02);
     EXPECT_EQ(raised, (std::vector<std::string>{"loaded 1", "loaded 2", "loaded 3"}));
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 1u);
-    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, "Invoke action exception: InvalidOperationError: subscriber failed"));
+    EXPECT_TRUE(
+        log_->Contains(qf::LogLevel::Error, "Invoke action exception: InvalidOperationError: subscriber failed"));
 
     // A callback queued during a drain raises next frame; an idle frame raises nothing.
     raised.clear();

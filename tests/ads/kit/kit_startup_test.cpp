@@ -1,6 +1,4 @@
 // The kit's start-up: settings, analytics once, ads once, and the shapes of the ad slots.
-#include "ads/kit/velto_mob.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "ads/analytics/tracking_io.h"
 #include "ads/analytics/velto_analytics.h"
 #include "ads/kit/velto_ads.h"
+#include "ads/kit/velto_mob.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/kv_store.h"

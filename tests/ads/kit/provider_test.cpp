@@ -1,6 +1,4 @@
 // The Android provider's Java wire, asserted through the bridge's call record.
-#include "ads/kit/tt_abu_android_native_ads.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "ads/desktop/fake_mediation_wrapper.h"
+#include "ads/kit/tt_abu_android_native_ads.h"
 #include "engine/content/scene.h"
 #include "engine/frame/engine.h"
 
@@ -34,8 +33,9 @@ TEST_F(ProviderThreads, InitThenOneCallPerOperation) {
     EXPECT_TRUE(ads.ShouldEnableAutoLoad());
     ads.Init(slots_);
     EXPECT_EQ(ads.GetProviderName(), "TouTiao");
-    EXPECT_EQ(Wire(), (std::vector<std::string>{
-                          "<init>()", R"(Init("k", "Quillfray", false, <proxy com.velto.mob.opensdk.EngineCallbacks>))"}));
+    EXPECT_EQ(Wire(),
+              (std::vector<std::string>{
+                  "<init>()", R"(Init("k", "Quillfray", false, <proxy com.velto.mob.opensdk.EngineCallbacks>))"}));
 
     struct Case {
         std::function<void()> call;

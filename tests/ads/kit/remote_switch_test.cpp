@@ -1,6 +1,4 @@
 // The remote ads switch against a loopback server: replies, failures, time-outs, and when the service asks at all.
-#include "ads/kit/ads_server_config.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "ads/kit/ads_server_config.h"
 #include "ads/kit/velto_ads.h"
 #include "ads/kit/velto_mob.h"
 #include "engine/base/log.h"

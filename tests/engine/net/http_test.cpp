@@ -20,9 +20,8 @@ class HttpClientThreads : public ::testing::Test {
 protected:
     void SetUp() override {
         qf::ResetWorld();
-        server_.server().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello", "text/plain");
-        });
+        server_.server().Get(
+            "/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         server_.server().Get("/500", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("boom", "text/plain");
@@ -30,9 +29,8 @@ protected:
         server_.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(qf::Http::kMaxBody + 1, 'x'), "text/plain");
         });
-        server_.server().Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/ok");
-        });
+        server_.server().Get("/redirect",
+                             [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         server_.Hang("/hang");
         server_.Start();
     }

@@ -31,9 +31,8 @@ class JavaBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qf::JavaDesktop::ClearCalls();
-        qf::JavaDesktop::RegisterClass(
-            "com.example.Echo", [this] { return last_ = std::make_shared<Echo>(); },
-            {{"Ping", [this](const qf::JavaArgs& a) { pinged_ = a.size(); }}});
+        qf::JavaDesktop::RegisterClass("com.example.Echo", [this] { return last_ = std::make_shared<Echo>(); },
+                                       {{"Ping", [this](const qf::JavaArgs& a) { pinged_ = a.size(); }}});
     }
     void TearDown() override {
         qf::JavaDesktop::UnregisterClass("com.example.Echo");
@@ -50,10 +49,10 @@ TEST_F(JavaBridgeTest, CallsAreRecordedWithTheirJavaTextForm) {
     o.CallStatic("Ping", std::string("k"), std::optional<std::string>(), int32_t(7), false,
                  qf::JavaStringArray(std::vector<std::string>{"a:1", "b:2"}), qf::JavaStringArray());
     qf::JavaObject::CallStaticOn("com.example.Echo", "Ping", qf::JavaStringArray(std::vector<std::string>{}));
-    EXPECT_EQ(qf::JavaDesktop::CallTexts("com.example.Echo"),
-              (std::vector<std::string>{"<init>()", "Take(<proxy com.example.Callbacks>)",
-                                        R"(static Ping("k", null, 7, false, ["a:1", "b:2"], null))",
-                                        "static Ping([])"}));
+    EXPECT_EQ(
+        qf::JavaDesktop::CallTexts("com.example.Echo"),
+        (std::vector<std::string>{"<init>()", "Take(<proxy com.example.Callbacks>)",
+                                  R"(static Ping("k", null, 7, false, ["a:1", "b:2"], null))", "static Ping([])"}));
     EXPECT_EQ(pinged_, 1u);
 }
 
