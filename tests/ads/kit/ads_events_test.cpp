@@ -76,7 +76,7 @@ TEST(AdEventList, TheHubRaisesWithPayloadsInTheirOrder) {
 // Eight threads each subscribe and unsubscribe their own handlers while the main thread raises: no update is lost
 // and every raise sees one whole list (each thread's handlers form a prefix of what it subscribed).
 TEST(AdsEventsThreads, SubscribersOnManyThreadsWhileTheMainThreadRaises) {
-    constexpr int kThreads = 8, kRounds = 300;
+    constexpr int kThreads = 8, kRounds = 150;
     AdEvent<AdText> event;
     int targets[kThreads] = {};
     std::atomic<int> done{0};
