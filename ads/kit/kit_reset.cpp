@@ -6,7 +6,9 @@
 #include "ads/analytics/velto_analytics.h"
 #include "ads/desktop/attribution_wrapper.h"
 #include "ads/desktop/fake_mediation_wrapper.h"
+#include "ads/kit/ad_display_conditions.h"
 #include "ads/kit/ads_events.h"
+#include "ads/kit/backoff.h"
 #include "ads/kit/ads_server_config.h"
 #include "ads/kit/engine_thread_dispatcher.h"
 #include "ads/kit/velto_ads.h"
@@ -34,6 +36,8 @@ void ResetAdKit() {
     VeltoMobBehaviour::ResetForTests();
     VeltoAnalytics::ResetForTests();
     VeltoLog::ResetForTests();
+    BackoffBehaviour::ResetForTests();
+    FirstLaunchNotDisplayConditions::ResetForTests();
     AdReportManager::ResetForTests();
     AdManager::ResetForTests();
     DataRangersAndroid::ResetForTests();

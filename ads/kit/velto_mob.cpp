@@ -1,6 +1,7 @@
 #include "ads/kit/velto_mob.h"
 
 #include "ads/analytics/velto_analytics.h"
+#include "ads/kit/ad_display_conditions.h"
 #include "ads/kit/kit_reset.h"
 #include "ads/kit/velto_ads.h"
 #include "ads/kit/velto_settings.h"
@@ -14,6 +15,7 @@ void RegisterKitSettings() {
     static const bool registered = [] {
         qf::Resources::RegisterSettings<VeltoSettings>("VeltoSettings");
         qf::Resources::RegisterSettings<VeltoMobLoader>("VeltoMobLoader");
+        RegisterAdDisplayConditions();
         return true;
     }();
     (void)registered;
