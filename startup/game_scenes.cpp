@@ -4,6 +4,7 @@
 
 #include "ads/ad_factory.h"
 #include "ads/ad_manager.h"
+#include "ads/analytics/game_report_manager.h"
 #include "ads/kit/velto_settings.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
@@ -15,6 +16,7 @@ void RegisterGameScenes() {
     qf::Components::Register<GameLoad>("GameLoad");
     qf::Components::Register<GameAdFactory>("GameAdFactory");
     qf::Components::Register<AdManager>("AdManager");
+    qf::Components::Register<GameReportManager>("GameReportManager");
     RegisterKitSettings();
     qf::Components::Register<GameInitializeComponent>("GameInitializeComponent");
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "ads/kit/kit_reset.h"
 #include "engine/base/errors.h"
 #include "engine/frame/time.h"
 
 void DataRangersAndroid::Init(const std::string& appId, const std::string& appName, const std::string& channel) {
+    EnsureKitReset();
     _sdkWrapper = std::make_unique<qf::JavaObject>(std::string(kJavaClass));
     _sdkWrapper->CallStatic("Init", appId, appName, channel, false);
 }

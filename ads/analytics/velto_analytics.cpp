@@ -1,5 +1,6 @@
 #include "ads/analytics/velto_analytics.h"
 
+#include "ads/kit/kit_reset.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
@@ -7,6 +8,7 @@
 #include "engine/frame/app.h"
 
 void VeltoAnalytics::Init(const std::vector<std::shared_ptr<IAnalytics>>& analyticses, const AnalyticsConfig* config) {
+    EnsureKitReset();
     if (!config) throw qf::ConfigError("AnyalyticsConfig is null!");
     auto composite = std::make_shared<CompositeAnalytics>();
     for (const auto& a : analyticses) {

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <random>
 
+#include "ads/kit/kit_reset.h"
 #include "engine/content/kv_store.h"
 #include "engine/content/scene.h"
 #include "engine/object/object.h"
@@ -13,6 +14,7 @@ std::vector<std::string> gCalls;
 }  // namespace
 
 AttributionWrapper& AttributionWrapper::Instance() {
+    EnsureKitReset();
     if (AttributionWrapper* live = s_instance.tryGet(); live && !live->pendingDestroy()) return *live;
     qf::Object& o = qf::Object::Create("AttributionWrapper");
     AttributionWrapper& w = o.AddComponent<AttributionWrapper>();

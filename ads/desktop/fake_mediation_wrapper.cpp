@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "ads/desktop/fake_analytics_wrapper.h"
+#include "ads/kit/kit_reset.h"
 #include "ads/kit/tt_abu_android_native_ads.h"
 #include "engine/frame/app.h"
 
@@ -38,6 +39,7 @@ FakeMediationWrapper::~FakeMediationWrapper() {
 }
 
 void FakeMediationWrapper::SetOutcome(const std::string& adId, Outcome outcome) {
+    EnsureKitReset();
     std::lock_guard<std::mutex> guard(Cfg().mutex);
     Cfg().outcomes[adId] = std::move(outcome);
 }

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "ads/kit/ads_events.h"
+#include "ads/kit/kit_reset.h"
 #include "engine/content/kv_store.h"
 #include "engine/content/template.h"
 #include "engine/frame/time.h"
 
 void FirstLaunchNotDisplayConditions::OnEnabled() {
+    EnsureKitReset();
     auto& store = qf::Store::current();
     const std::string key(kFirstLaunchKey);
     if (store.GetInt(key, 1) == 1) {

@@ -1,5 +1,6 @@
 #include "ads/kit/backoff.h"
 
+#include "ads/kit/kit_reset.h"
 #include "ads/kit/retry_delays.h"
 #include "ads/kit/velto_log.h"
 #include "ads/kit/velto_mob.h"
@@ -24,12 +25,13 @@ void BackoffBehaviour::OnCreate() {
 }
 
 BackoffBehaviour& BackoffBehaviour::Host() {
+    EnsureKitReset();
     if (BackoffBehaviour* live = s_instance.tryGet(); live && !live->pendingDestroy()) return *live;
     return VeltoMobBehaviour::Instance().object().AddComponent<BackoffBehaviour>();
 }
 
 std::shared_ptr<BackoffBehaviour::ExponentialBackoff> BackoffBehaviour::CreateExpBackoff(std::function<void()> callback,
-                                                                                        std::string name) {
+                                                                                         std::string name) {
     auto b = std::make_shared<ExponentialBackoff>();
     b->Callback = std::move(callback);
     b->Delays.assign(kRetryDelays.begin(), kRetryDelays.end());

@@ -3,13 +3,14 @@
 #include "ads/ad_manager.h"
 #include "ads/analytics/ad_report_manager.h"
 #include "ads/analytics/data_rangers.h"
+#include "ads/analytics/game_report_manager.h"
 #include "ads/analytics/velto_analytics.h"
 #include "ads/desktop/attribution_wrapper.h"
 #include "ads/desktop/fake_mediation_wrapper.h"
 #include "ads/kit/ad_display_conditions.h"
 #include "ads/kit/ads_events.h"
-#include "ads/kit/backoff.h"
 #include "ads/kit/ads_server_config.h"
+#include "ads/kit/backoff.h"
 #include "ads/kit/engine_thread_dispatcher.h"
 #include "ads/kit/velto_ads.h"
 #include "ads/kit/velto_log.h"
@@ -39,6 +40,7 @@ void ResetAdKit() {
     BackoffBehaviour::ResetForTests();
     FirstLaunchNotDisplayConditions::ResetForTests();
     AdReportManager::ResetForTests();
+    GameReportManager::ResetForTests();
     AdManager::ResetForTests();
     DataRangersAndroid::ResetForTests();
     AttributionWrapper::ResetForTests();

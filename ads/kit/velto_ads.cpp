@@ -1,5 +1,6 @@
 #include "ads/kit/velto_ads.h"
 
+#include "ads/kit/kit_reset.h"
 #include "ads/kit/velto_mob.h"
 #include "ads/kit/velto_settings.h"
 #include "engine/base/errors.h"
@@ -7,6 +8,7 @@
 
 void VeltoAds::Init(std::shared_ptr<INativeAds> ad, const std::vector<std::shared_ptr<IAdReport>>& adReport,
                     const VeltoSettings& settings, std::function<void()> onInited) {
+    EnsureKitReset();
     if (!settings.AndroidAdSlots) throw qf::ConfigError("AdSlots is null!");
     _adSlots = *settings.AndroidAdSlots;
     const AdSlots& slots = *_adSlots;

@@ -50,7 +50,8 @@ TEST_F(BackoffTest, StartWaitsThroughTheDelaysAndTheLastRepeats) {
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(waits[i], expected[i], 0.26f) << i;
     ASSERT_NE(BackoffBehaviour::instance(), nullptr);  // made on demand, on the kit's object
     EXPECT_EQ(BackoffBehaviour::instance()->object().name(), "VeltoMob");
-    EXPECT_TRUE(log_->Contains("2024-05-01 10:00:00 - VeltoMob / ExponentialBackoff : retry will wait: 1 seconds before callback"));
+    EXPECT_TRUE(log_->Contains(
+        "2024-05-01 10:00:00 - VeltoMob / ExponentialBackoff : retry will wait: 1 seconds before callback"));
     EXPECT_TRUE(log_->Contains("2024-05-01 10:00:00 - VeltoMob / ExponentialBackoff : retry calling callback..."));
     EXPECT_TRUE(log_->ContainsPart("retry will wait: 15 seconds"));
 
