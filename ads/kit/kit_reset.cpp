@@ -13,6 +13,8 @@
 #include "ads/kit/backoff.h"
 #include "ads/kit/engine_thread_dispatcher.h"
 #include "ads/kit/velto_ads.h"
+#include "ads/testing/bypass_ad.h"
+#include "ads/testing/dummy_native_ads.h"
 #include "ads/kit/velto_log.h"
 #include "ads/kit/velto_mob.h"
 #include "core/framework/singleton_registry.h"
@@ -40,6 +42,8 @@ void ResetAdKit() {
     BackoffBehaviour::ResetForTests();
     FirstLaunchNotDisplayConditions::ResetForTests();
     AdReportManager::ResetForTests();
+    BypassAd::ResetForTests();
+    DummyNativeAds::ResetForTests();
     GameReportManager::ResetForTests();
     AdManager::ResetForTests();
     DataRangersAndroid::ResetForTests();
