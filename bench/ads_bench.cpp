@@ -3,12 +3,27 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <string>
+#include <utility>
 #include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "ads/analytics/ad_report_events.h"
+#include "ads/analytics/data_rangers.h"
+#include "ads/analytics/game_report_events.h"
+#include "ads/analytics/velto_analytics.h"
+#include "ads/desktop/fake_mediation_wrapper.h"
 #include "ads/kit/ads_android_callbacks.h"
+#include "core/config/config_data.h"
+#include "core/config/item_mapper.h"
+#include "core/framework/singleton_registry.h"
+#include "core/player/prefs_data_manager.h"
+#include "engine/base/log.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/kv_store.h"
+#include "engine/platform/java_bridge.h"
 #include "ads/kit/ads_events.h"
 #include "engine/content/scene.h"
 #include "engine/dispatch/dispatch_queue.h"
@@ -82,5 +97,65 @@ void BM_HttpLoopbackFrames(benchmark::State& state) {
     qf::ResetWorld();
 }
 BENCHMARK(BM_HttpLoopbackFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+
+// Analytics records through the kit's composite to the desktop fake of the analytics wrapper.
+struct AnalyticsBenchWorld {
+    AnalyticsBenchWorld() {
+        qf::ResetWorld();
+        ForgetAllSingletons();
+        RegisterDesktopJavaFakes();
+        ItemMapper::Init(std::make_shared<GameItemMapper>());
+        ConfigData::Instance().Initialize();
+        PrefsDataManager::Instance().Initialize();
+        AnalyticsConfig config;
+        config.entries.push_back({AnalyticsVendor::DataRangers, "bench", "bench", "Quillfray", false, {}});
+        VeltoAnalytics::Init({std::make_shared<AnalyticsDataRangers>()}, &config);
+        qf::Log::ClearSinks();
+    }
+    ~AnalyticsBenchWorld() {
+        qf::JavaDesktop::ClearCalls();
+        qf::ResetWorld();
+        ForgetAllSingletons();
+    }
+    qf::ScopedDataFolder data{std::string(QF_TEST_FIXTURES) + "/data"};
+    qf::ScopedMemoryStore store;
+};
+
+void BM_ReportAdButtonClickWithItsRow(benchmark::State& state) {
+    AnalyticsBenchWorld world;
+    for (auto _ : state) {
+        AdReportEvents::AdButtonClick click;
+        click.rewardAdId = "3";
+        click.Report();
+        if (state.iterations() % 4096 == 0) qf::JavaDesktop::ClearCalls();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReportAdButtonClickWithItsRow);
+
+void BM_ReportEndPlayFourSoldiersThreeSkills(benchmark::State& state) {
+    AnalyticsBenchWorld world;
+    auto& soldiers = ConfigData::Instance().soldierDatas;
+    std::vector<const SoldierData*> rows;
+    for (const auto& [id, row] : soldiers) {
+        if (rows.size() == 4) break;
+        rows.push_back(&row);
+    }
+    std::vector<std::pair<std::string, int32_t>> skills;
+    for (const auto& [key, skill] : ConfigData::Instance().skillDatas) {
+        if (skills.size() == 3) break;
+        if (skill.skillLevel == 1) skills.push_back({std::to_string(skill.skillID), 2});
+    }
+    for (auto _ : state) {
+        GameReportEvents::EndPlay end;
+        end.result = "成功";
+        end.ectype_map = "1";
+        end.SetSkillData(skills).SetSoldiers(rows).SetHero(std::nullopt).SetSoldiersCount({{rows[0]->soliderID, 3}});
+        end.Report();
+        if (state.iterations() % 4096 == 0) qf::JavaDesktop::ClearCalls();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReportEndPlayFourSoldiersThreeSkills);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/platform/java_bridge.h"
 
+#include <deque>
 #include <mutex>
 
 namespace qf {
@@ -14,7 +15,7 @@ struct FakeClass {
 struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const FakeClass>> classes;
-    std::vector<JavaCall> calls;
+    std::deque<JavaCall> calls;  // the latest kMaxRecordedCalls
 };
 
 Registry& R() {
@@ -32,6 +33,7 @@ std::shared_ptr<const FakeClass> FindClass(const std::string& name) {
 void Record(const std::string& className, const std::string& method, bool isStatic, const JavaArgs& args) {
     std::lock_guard<std::mutex> guard(R().mutex);
     R().calls.push_back({className, method, isStatic, args});
+    if (R().calls.size() > JavaDesktop::kMaxRecordedCalls) R().calls.pop_front();
 }
 
 std::string Quoted(const std::string& s) {
@@ -156,7 +158,7 @@ void JavaDesktop::ClearClasses() {
 
 std::vector<JavaCall> JavaDesktop::Calls() {
     std::lock_guard<std::mutex> guard(R().mutex);
-    return R().calls;
+    return std::vector<JavaCall>(R().calls.begin(), R().calls.end());
 }
 
 std::vector<std::string> JavaDesktop::CallTexts(const std::string& className) {

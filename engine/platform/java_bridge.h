@@ -138,6 +138,8 @@ public:
     static bool IsRegistered(const std::string& name);
     static void ClearClasses();
 
+    // The record keeps the latest calls only, so a long desktop run does not grow without bound.
+    static constexpr size_t kMaxRecordedCalls = 20000;
     static std::vector<JavaCall> Calls();
     // The calls made on one class, as text.
     static std::vector<std::string> CallTexts(const std::string& className);
