@@ -39,7 +39,7 @@ private:
     std::atomic<size_t> dropped_{0};
 };
 
-// The thread that runs the frames: the one that first asked (the engine asks at its first frame).
+// The thread that runs the frames: each Engine::Step claims it (before the first frame, the first thread to ask).
 class MainThread {
 public:
     static std::thread::id id();

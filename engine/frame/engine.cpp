@@ -1,4 +1,5 @@
 // The frame loop, its hooks, focus and quit.
+#include "engine/dispatch/dispatch_queue.h"
 #include "engine/frame/engine.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void Engine::Step(double realSeconds) {
     auto& st = St();
     if (Engine::inFrame()) throw InvalidOperationError("Engine::Step cannot be called inside a frame");
     if (st.finished) return;
+    MainThread::Claim();  // the thread that steps the frames is the main thread
     auto& w = detail::World::Get();
     auto& clk = detail::Clock();
     {
