@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <string>
-#include <utility>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ads/analytics/ad_report_events.h"
@@ -16,6 +16,7 @@
 #include "ads/analytics/velto_analytics.h"
 #include "ads/desktop/fake_mediation_wrapper.h"
 #include "ads/kit/ads_android_callbacks.h"
+#include "ads/kit/ads_events.h"
 #include "core/config/config_data.h"
 #include "core/config/item_mapper.h"
 #include "core/framework/singleton_registry.h"
@@ -23,12 +24,11 @@
 #include "engine/base/log.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/kv_store.h"
-#include "engine/platform/java_bridge.h"
-#include "ads/kit/ads_events.h"
 #include "engine/content/scene.h"
 #include "engine/dispatch/dispatch_queue.h"
 #include "engine/frame/engine.h"
 #include "engine/net/http.h"
+#include "engine/platform/java_bridge.h"
 #include "support/loopback_server.h"
 
 namespace {

@@ -1,5 +1,4 @@
 // The frame loop, its hooks, focus and quit.
-#include "engine/dispatch/dispatch_queue.h"
 #include "engine/frame/engine.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/isolate.h"
 #include "engine/content/scene_hooks.h"
+#include "engine/dispatch/dispatch_queue.h"
 #include "engine/frame/app_hooks.h"
 #include "engine/frame/clock.h"
 #include "engine/frame/engine_hooks.h"

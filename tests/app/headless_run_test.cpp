@@ -139,6 +139,24 @@ TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
     }
 }
 
+// The analytics events of a ten-second run on a fixed clock, as the desktop fake writes them.
+TEST(HeadlessRun, AnalyticsLogHoldsTheRunsEventsInOrder) {
+    TempDir dir("analytics");
+    fs::path log = dir.path() / "run.log", analytics = dir.path() / "analytics.jsonl";
+    auto r = RunGameProcess(
+        {"--headless", "--fast", "--seconds", "10", "--now", "2024-05-01 10:00:00", "--log", log.string(),
+         "--analytics-log", analytics.string(), "--save-dir", (dir.path() / "save").string()},
+        dir.path() / "err.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(ReadFile(log).find("[error]"), std::string::npos);
+    EXPECT_EQ(
+        Lines(ReadFile(analytics)),
+        (std::vector<std::string>{
+            R"({"event":"app_enter","args":[]})",
+            R"({"event":"ad_send","args":["ad_type:RewardedVideo","code_id:placeholder-rewarded-0","ad_code:","rewardAdId:"]})",
+            R"({"event":"reyun_activation","args":[]})", R"({"event":"play_session","args":["duration:6"]})"}));
+}
+
 TEST(HeadlessRun, FailedStartUpExitsNonZeroWithOneLine) {
     TempDir dir("fail");
     fs::path data = dir.path() / "data";
