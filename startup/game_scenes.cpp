@@ -8,17 +8,22 @@
 #include "ads/kit/velto_settings.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/world_modules.h"
 #include "startup/game_initialize_component.h"
 #include "startup/game_load.h"
 
 void RegisterGameScenes() {
-    qf::Components::Register<qf::SceneLoader>("SceneLoader");
-    qf::Components::Register<GameLoad>("GameLoad");
-    qf::Components::Register<GameAdFactory>("GameAdFactory");
-    qf::Components::Register<AdManager>("AdManager");
-    qf::Components::Register<GameReportManager>("GameReportManager");
+    qf::InstallWorldModules();
+    // Layer names and the collision matrix before any template names a layer.
+    qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
+    qf::Components::Register<qf::SceneLoader>();
+    qf::Components::Register<GameLoad>();
+    qf::Components::Register<GameAdFactory>();
+    qf::Components::Register<AdManager>();
+    qf::Components::Register<GameReportManager>();
     RegisterKitSettings();
-    qf::Components::Register<GameInitializeComponent>("GameInitializeComponent");
+    qf::Components::Register<GameInitializeComponent>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");
 }

@@ -46,12 +46,12 @@ void CapturingLogSink::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
 }
 
-std::vector<CapturingLogSink::Line> CapturingLogSink::Lines() const {
+std::vector<CapturingLogSink::Line> CapturingLogSink::lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
 }
 
-std::vector<std::string> CapturingLogSink::Texts() const {
+std::vector<std::string> CapturingLogSink::texts() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     out.reserve(lines_.size());
@@ -123,6 +123,22 @@ void Log::Error(std::string_view text) {
 }
 void Log::Exception(const std::exception& e) {
     Write(LogLevel::Error, ExceptionText(e));
+}
+
+std::string CurrentExceptionText() {
+    std::exception_ptr current = std::current_exception();
+    if (!current) return "Exception: no exception";
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        return ExceptionText(e);
+    } catch (...) {
+        return "Exception: unknown exception";
+    }
+}
+
+void LogCurrentException() {
+    Log::Error(CurrentExceptionText());
 }
 
 void Log::Write(LogLevel level, std::string_view text) {

@@ -32,8 +32,8 @@ public:
         std::string text;
     };
     void Write(LogLevel level, std::string_view text) override;
-    std::vector<Line> Lines() const;
-    std::vector<std::string> Texts() const;
+    std::vector<Line> lines() const;
+    std::vector<std::string> texts() const;
     // True when some line has exactly this text (and level, when given).
     bool Contains(std::string_view text) const;
     bool Contains(LogLevel level, std::string_view text) const;
@@ -79,6 +79,12 @@ public:
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     static void ClearSinks();
 };
+
+// ExceptionText of the exception being handled ("Exception: unknown exception" for one not derived from
+// std::exception). Call it inside a catch block.
+std::string CurrentExceptionText();
+// An error line with CurrentExceptionText(): the one way an escaping exception is logged.
+void LogCurrentException();
 
 // Installs a capturing sink for the lifetime of the object (tests).
 class ScopedLogCapture {

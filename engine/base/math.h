@@ -29,6 +29,13 @@ struct Mathf {
     // Shortest signed difference between two angles in degrees, in (-180, 180].
     static float DeltaAngle(float current, float target);
     static bool IsFinite(float v) { return std::isfinite(v); }
+    // Hermite step from `from` to `to` as t goes 0..1 (t clamped).
+    static float SmoothStep(float from, float to, float t);
+    // Plain comparisons, so a NaN first argument yields the second (std::max would keep the NaN).
+    static float Max(float a, float b) { return a > b ? a : b; }
+    static float Min(float a, float b) { return a < b ? a : b; }
+    static int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
+    static int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 };
 
 struct Vector2 {
@@ -117,6 +124,8 @@ struct Vector3 {
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
     // Unsigned angle in degrees.
     static float Angle(Vector3 from, Vector3 to);
+    // Equal within the engine's vector tolerance (squared distance below 1e-10).
+    static bool Approximately(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 
     friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
     friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -224,6 +233,80 @@ struct Rect {
     friend constexpr bool operator==(const Rect& a, const Rect& b) {
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
     }
+};
+
+// 4x4 matrix for column vectors (p' = M * p); m[row][col]. Translation sits in the last column.
+struct Matrix4x4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    static Matrix4x4 identity() { return {}; }
+    static Matrix4x4 zero();
+    // Translation * rotation * scale.
+    static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
+    static Matrix4x4 Translate(Vector3 v) { return TRS(v, Quaternion::identity(), Vector3::one()); }
+    static Matrix4x4 Rotate(Quaternion q) { return TRS(Vector3::zero(), q, Vector3::one()); }
+    static Matrix4x4 Scale(Vector3 s) { return TRS(Vector3::zero(), Quaternion::identity(), s); }
+    // Right-handed view conventions are the renderer's; these map camera space (z forward) to clip space.
+    static Matrix4x4 Perspective(float fovDegrees, float aspect, float zNear, float zFar);
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
+
+    float& operator()(int row, int col) { return m[row][col]; }
+    float operator()(int row, int col) const { return m[row][col]; }
+    Vector3 GetColumn3(int col) const { return {m[0][col], m[1][col], m[2][col]}; }
+    Vector3 GetPosition() const { return GetColumn3(3); }
+
+    // Full transform with the perspective divide when the last row is not (0, 0, 0, 1).
+    Vector3 MultiplyPoint(Vector3 p) const;
+    // Affine transform (the last row ignored).
+    Vector3 MultiplyPoint3x4(Vector3 p) const;
+    // Direction: no translation.
+    Vector3 MultiplyVector(Vector3 v) const;
+    Matrix4x4 transpose() const;
+    // The zero matrix when the matrix is singular.
+    Matrix4x4 inverse() const;
+    bool isIdentity() const { return *this == Matrix4x4{}; }
+
+    friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
+    friend bool operator==(const Matrix4x4& a, const Matrix4x4& b);
+    friend bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
+};
+
+// Axis-aligned box given by its centre and half size.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+
+    constexpr Bounds() = default;
+    // `size` is the full size; negative components are taken as their absolute values.
+    Bounds(Vector3 center_, Vector3 size)
+        : center(center_), extents(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f) {}
+
+    Vector3 size() const { return extents * 2.0f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    void SetMinMax(Vector3 lo, Vector3 hi) {
+        center = (lo + hi) * 0.5f;
+        extents = (hi - lo) * 0.5f;
+    }
+    // Grows to include the point / the other box.
+    void Encapsulate(Vector3 p);
+    void Encapsulate(const Bounds& b);
+    // Touching faces count as intersecting; a point on the surface is contained.
+    bool Intersects(const Bounds& b) const;
+    bool Contains(Vector3 p) const;
+    friend constexpr bool operator==(const Bounds& a, const Bounds& b) {
+        return a.center == b.center && a.extents == b.extents;
+    }
+};
+
+// A half line: origin and unit direction (normalised on construction; a zero direction stays zero).
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;
+
+    constexpr Ray() = default;
+    Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 }  // namespace qf

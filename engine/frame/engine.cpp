@@ -21,11 +21,11 @@ namespace qf {
 
 namespace {
 
-constexpr double kMaxDelta = 1.0 / 3.0;
 constexpr double kMaxFixedSteps = 100000;
 
 struct Hook {
     int id;
+    int order;
     FrameHook slot;
     std::function<void()> fn;
     std::function<void(RenderFrame*)> render;
@@ -103,7 +103,7 @@ void Engine::Step(double realSeconds) {
         // 1. Input and clocks.
         st.phase = FramePhase::Begin;
         double real = (std::isfinite(realSeconds) && realSeconds > 0) ? realSeconds : 0.0;
-        double dt = std::min(real, kMaxDelta);
+        double dt = std::min(real, detail::kMaxFrameDelta);
         clk.realTime += real;
         clk.unscaledDelta = dt;
         clk.delta = dt * clk.timeScale;
@@ -125,7 +125,8 @@ void Engine::Step(double realSeconds) {
         st.phase = FramePhase::FixedStep;
         clk.fixedAccumulator += clk.delta;
         // Bounded before the conversion: a tiny fixed step must not overflow the step count.
-        const int maxSteps = static_cast<int>(std::clamp(kMaxDelta / clk.fixedStep + 1e-9, 1.0, kMaxFixedSteps));
+        const int maxSteps =
+            static_cast<int>(std::clamp(detail::kMaxFrameDelta / clk.fixedStep + 1e-9, 1.0, kMaxFixedSteps));
         // Tolerance of the accumulated sum, relative for tiny steps so a frame without time runs none.
         const double slack = std::min(1e-7, clk.fixedStep * 1e-5);
         int steps = 0;
@@ -191,17 +192,25 @@ FramePhase Engine::phase() {
     return St().phase;
 }
 
-int Engine::AddHook(FrameHook slot, std::function<void()> fn) {
-    if (slot == FrameHook::Render) throw ArgumentError("render hooks are added with AddRenderHook");
-    int id = St().nextHookId++;
-    St().hooks.push_back({id, slot, std::move(fn), nullptr});
+namespace {
+// Kept sorted by order; a new hook goes after every hook of the same or a lower order.
+int InsertHook(Hook h) {
+    auto& hooks = St().hooks;
+    auto at = std::upper_bound(hooks.begin(), hooks.end(), h.order,
+                               [](int order, const Hook& x) { return order < x.order; });
+    int id = h.id;
+    hooks.insert(at, std::move(h));
     return id;
 }
+}  // namespace
 
-int Engine::AddRenderHook(std::function<void(RenderFrame*)> fn) {
-    int id = St().nextHookId++;
-    St().hooks.push_back({id, FrameHook::Render, nullptr, std::move(fn)});
-    return id;
+int Engine::AddHook(FrameHook slot, std::function<void()> fn, int order) {
+    if (slot == FrameHook::Render) throw ArgumentError("render hooks are added with AddRenderHook");
+    return InsertHook({St().nextHookId++, order, slot, std::move(fn), nullptr});
+}
+
+int Engine::AddRenderHook(std::function<void(RenderFrame*)> fn, int order) {
+    return InsertHook({St().nextHookId++, order, FrameHook::Render, nullptr, std::move(fn)});
 }
 
 void Engine::RemoveHook(int id) {
@@ -232,7 +241,7 @@ void EngineReset() {
     st.focused = false;
     st.firstFocusSent = false;
     st.phase = FramePhase::Idle;
-    ResetClock();
+    ClockReset();
     AppSetRunning(true);
 }
 

@@ -69,19 +69,19 @@ bool Input::KeyHeld(Key k) {
 bool Input::KeyReleased(Key k) {
     return St().released[Index(k)] && k != Key::None;
 }
-bool Input::PointerPressed() {
+bool Input::pointerPressed() {
     return St().pointerPressed;
 }
-bool Input::PointerHeld() {
+bool Input::pointerHeld() {
     return St().pointerHeld;
 }
-bool Input::PointerReleased() {
+bool Input::pointerReleased() {
     return St().pointerReleased;
 }
-Vector2 Input::PointerPosition() {
+Vector2 Input::pointerPosition() {
     return St().pointer;
 }
-bool Input::AnyKeyPressed() {
+bool Input::anyKeyPressed() {
     for (bool b : St().pressed)
         if (b) return true;
     return St().pointerPressed;

@@ -109,11 +109,11 @@ public:
     static bool KeyPressed(Key k);
     static bool KeyHeld(Key k);
     static bool KeyReleased(Key k);
-    static bool PointerPressed();
-    static bool PointerHeld();
-    static bool PointerReleased();
-    static Vector2 PointerPosition();
-    static bool AnyKeyPressed();
+    static bool pointerPressed();
+    static bool pointerHeld();
+    static bool pointerReleased();
+    static Vector2 pointerPosition();
+    static bool anyKeyPressed();
 
     // Queued for the start of the next frame.
     static void Queue(const InputEvent& e);

@@ -13,7 +13,7 @@ ClockState& Clock() {
     static ClockState clock;
     return clock;
 }
-void ResetClock() {
+void ClockReset() {
     Clock() = ClockState();
 }
 }  // namespace detail
@@ -61,7 +61,7 @@ void Time::SetTimeScale(float scale) {
     Clock().timeScale = scale;
 }
 float Time::maximumDelta() {
-    return 1.0f / 3.0f;
+    return static_cast<float>(detail::kMaxFrameDelta);
 }
 bool Time::inFixedStep() {
     return Clock().inFixedStep;

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,12 +55,11 @@ concept HasDescribe = requires(T& t, RefRemap& v) {
 class RefRemap {
 public:
     void Add(const EngineObject& original, EngineObject& copy) {
-        pairs_.push_back({original.handleIndex(), original.handleGeneration(), &copy});
+        copies_[Key(original.handleIndex(), original.handleGeneration())] = &copy;
     }
     EngineObject* Find(uint32_t index, uint32_t generation) const {
-        for (auto& p : pairs_)
-            if (p.index == index && p.generation == generation) return p.copy;
-        return nullptr;
+        auto it = copies_.find(Key(index, generation));
+        return it == copies_.end() ? nullptr : it->second;
     }
 
     template <class T>
@@ -88,11 +88,11 @@ private:
         if constexpr (HasDescribe<T>) value.Describe(*this);
     }
 
-    struct Pair {
-        uint32_t index, generation;
-        EngineObject* copy;
-    };
-    std::vector<Pair> pairs_;
+    // A handle's identity: slot index and generation.
+    static uint64_t Key(uint32_t index, uint32_t generation) {
+        return (static_cast<uint64_t>(index) << 32) | generation;
+    }
+    std::unordered_map<uint64_t, EngineObject*> copies_;
 };
 
 namespace detail {
@@ -154,15 +154,23 @@ public:
     template <class T>
     T* FindInParents(bool includeInactive = false) const;
 
-    // Routines and delayed calls hosted by this component (see engine/object/routine.h).
+    // ---- routines and delayed calls hosted here (engine/object/routine.h; rules in engine/README.md) ----
+    // Starts `routine` and runs its first step inside the call. On an inactive object: an error log and an empty
+    // handle (the routine never runs). MissingReferenceError once destroyed.
     RoutineHandle StartRoutine(Routine routine, std::string name = {});
     template <class T>
     ValueRoutineHandle<T> StartRoutine(ValueRoutine<T> routine, std::string name = {}) {
-        return qf::StartRoutine(*this, std::move(routine), std::move(name));
+        return detail::StartRoutine(*this, std::move(routine), std::move(name));
     }
     void StopRoutine(const RoutineHandle& handle);
+    // Stops every routine of this component started under this name.
     void StopRoutine(std::string_view name);
     void StopAllRoutines();
+    // Live routines hosted here.
+    int routineCount() const { return routines_; }
+    // Runs `fn` once, `seconds` of scaled game time from now (at least the next frame; infinity never), in the routine
+    // phase. Kept while the component is disabled or its object inactive; dropped when it is destroyed or on
+    // CancelCalls.
     void CallAfter(std::function<void()> fn, float seconds);
     void CancelCalls();
 

@@ -8,110 +8,114 @@ namespace qf {
 
 using detail::World;
 
+namespace {
+void CheckLayer(int layer) {
+    if (layer < 0 || layer >= Layers::kCount)
+        throw ArgumentError("layer " + std::to_string(layer) + " is outside 0.." + std::to_string(Layers::kCount - 1));
+}
+}  // namespace
+
 // ======================= Object =======================
 
 Object::Object(PrivateTag, std::string name) : name_(std::move(name)) {}
 Object::~Object() = default;
-
-void Object::CheckLive() const {
-    CheckAlive();
-}
 
 Object& Object::Create(std::string name) {
     return World::Get().NewObject(std::move(name), nullptr);
 }
 
 Object& Object::Create(std::string name, Object& parent) {
-    parent.CheckLive();
+    parent.CheckAlive();
     return World::Get().NewObject(std::move(name), &parent);
 }
 
 const std::string& Object::name() const {
-    CheckLive();
+    CheckAlive();
     return name_;
 }
 void Object::SetName(std::string name) {
-    CheckLive();
+    CheckAlive();
     name_ = std::move(name);
 }
 const std::string& Object::tag() const {
-    CheckLive();
+    CheckAlive();
     return tag_;
 }
 void Object::SetTag(std::string tag) {
-    CheckLive();
+    CheckAlive();
     tag_ = std::move(tag);
 }
 bool Object::CompareTag(std::string_view tag) const {
-    CheckLive();
+    CheckAlive();
     return tag_ == tag;
 }
 int Object::layer() const {
-    CheckLive();
+    CheckAlive();
     return layer_;
 }
 void Object::SetLayer(int layer) {
-    CheckLive();
-    if (layer < 0 || layer >= Layers::kCount)
-        throw ArgumentError("layer " + std::to_string(layer) + " is outside 0..31");
+    CheckAlive();
+    CheckLayer(layer);
+    if (layer_ == layer) return;
     layer_ = layer;
+    Touch();
 }
 
 bool Object::activeOwn() const {
-    CheckLive();
+    CheckAlive();
     return activeOwn_;
 }
 bool Object::activeInTree() const {
-    CheckLive();
+    CheckAlive();
     return activeInTree_;
 }
 void Object::SetActive(bool value) {
-    CheckLive();
+    CheckAlive();
     World::Get().SetActive(*this, value);
 }
 bool Object::pendingDestroy() const {
     return !destroyed() && destroyRequested_;
 }
 bool Object::survivesLoads() const {
-    CheckLive();
+    CheckAlive();
     return survive_;
 }
 
 // ---- hierarchy ----
 
 Object* Object::parent() const {
-    CheckLive();
+    CheckAlive();
     return parent_;
 }
 Object& Object::root() {
-    CheckLive();
+    CheckAlive();
     Object* o = this;
     while (o->parent_) o = o->parent_;
     return *o;
 }
 int Object::childCount() const {
-    CheckLive();
+    CheckAlive();
     return static_cast<int>(children_.size());
 }
 Object& Object::GetChild(int index) const {
-    CheckLive();
+    CheckAlive();
     if (index < 0 || index >= static_cast<int>(children_.size()))
         throw ArgumentError("child index " + std::to_string(index) + " is out of range for \"" + name_ + "\"");
     return *children_[static_cast<size_t>(index)];
 }
 const std::vector<Object*>& Object::children() const {
-    CheckLive();
+    CheckAlive();
     return children_;
 }
 bool Object::IsUnder(const Object& ancestor) const {
-    CheckLive();
+    CheckAlive();
     for (const Object* o = this; o; o = o->parent_)
         if (o == &ancestor) return true;
     return false;
 }
 
 int Object::siblingIndex() const {
-    CheckLive();
+    CheckAlive();
     if (!parent_) {
         // Roots: their order among the roots in creation order.
         int i = 0;
@@ -126,7 +130,7 @@ int Object::siblingIndex() const {
 }
 
 void Object::SetSiblingIndex(int index) {
-    CheckLive();
+    CheckAlive();
     if (!parent_) return;
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
@@ -141,7 +145,7 @@ void Object::MoveToLast() {
 }
 
 Object* Object::Find(std::string_view path) const {
-    CheckLive();
+    CheckAlive();
     if (path.empty()) return nullptr;
     const Object* cur = this;
     size_t start = 0;
@@ -169,7 +173,7 @@ void Object::AttachComponent(std::shared_ptr<Component> c, const ComponentType& 
 }
 
 int Object::componentCount() const {
-    CheckLive();
+    CheckAlive();
     int n = 0;
     for (auto& c : components_)
         if (!c->destroyed()) ++n;
@@ -177,7 +181,7 @@ int Object::componentCount() const {
 }
 
 Component& Object::GetComponentAt(int index) const {
-    CheckLive();
+    CheckAlive();
     int n = 0;
     for (auto& c : components_) {
         if (c->destroyed()) continue;
@@ -187,27 +191,35 @@ Component& Object::GetComponentAt(int index) const {
 }
 
 Object* Object::FindWithTag(std::string_view tag) {
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (o->tag_ == tag) return o;
-    return nullptr;
+    Object* found = nullptr;
+    detail::ForEachActiveObject([&](Object& o) {
+        if (o.tag_ == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
 }
 std::vector<Object*> Object::FindAllWithTag(std::string_view tag) {
     std::vector<Object*> out;
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (o->tag_ == tag) out.push_back(o);
+    detail::ForEachActiveObject([&](Object& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+        return true;
+    });
     return out;
 }
 Object* Object::FindNamed(std::string_view name) {
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (o->name_ == name) return o;
-    return nullptr;
+    Object* found = nullptr;
+    detail::ForEachActiveObject([&](Object& o) {
+        if (o.name_ == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
 }
 
 // ======================= layers =======================
 
 namespace {
-std::array<std::string, 32>& LayerNames() {
-    static std::array<std::string, 32> names = {"Default"};
+std::array<std::string, Layers::kCount>& LayerNames() {
+    static std::array<std::string, Layers::kCount> names = {"Default"};
     return names;
 }
 }  // namespace
@@ -220,15 +232,15 @@ int Layers::NameToLayer(std::string_view name) {
     return -1;
 }
 std::string Layers::LayerToName(int layer) {
-    if (layer < 0 || layer >= kCount) throw ArgumentError("layer " + std::to_string(layer) + " is outside 0..31");
+    CheckLayer(layer);
     return LayerNames()[static_cast<size_t>(layer)];
 }
 void Layers::SetName(int layer, std::string name) {
-    if (layer < 0 || layer >= kCount) throw ArgumentError("layer " + std::to_string(layer) + " is outside 0..31");
+    CheckLayer(layer);
     LayerNames()[static_cast<size_t>(layer)] = std::move(name);
 }
 uint32_t Layers::Bit(int layer) {
-    if (layer < 0 || layer >= kCount) throw ArgumentError("layer " + std::to_string(layer) + " is outside 0..31");
+    CheckLayer(layer);
     return 1u << layer;
 }
 uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {

@@ -3,6 +3,7 @@
 //
 // Pointers and references returned by lookups are valid for the duration of the current call; keep a Ref<T> for
 // anything that must outlive it. Every call on a destroyed object throws MissingReferenceError.
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -34,6 +35,15 @@ public:
     // Only "Default" (layer 0) is named out of the box.
     static void ResetNames();
 };
+
+class Object;
+namespace detail {
+// The highest transform stamp on the object and its ancestors: it grows whenever a local position, rotation or
+// scale, a parent or a layer changes anywhere up the chain.
+uint64_t TransformStamp(const Object& o);
+// Grows whenever a component is added to or removed from the object.
+uint64_t ComponentStamp(const Object& o);
+}  // namespace detail
 
 class Object final : public EngineObject {
 public:
@@ -95,6 +105,10 @@ public:
     // Rotation and scale, no position.
     Vector3 TransformVector(Vector3 local) const;
     Vector3 InverseTransformVector(Vector3 world) const;
+    // Local space to world space: the parents' matrices times this object's translation * rotation * scale (exact
+    // also with rotated non-uniform scales). worldToLocalMatrix() is its inverse.
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
 
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
     void LookAt(const Object& target, Vector3 worldUp = Vector3::up());
@@ -156,8 +170,20 @@ public:
     explicit Object(PrivateTag, std::string name);
 
 private:
+    friend uint64_t detail::TransformStamp(const Object& o);
+    friend uint64_t detail::ComponentStamp(const Object& o);
     void AttachComponent(std::shared_ptr<Component> c, const ComponentType& type);
-    void CheckLive() const;
+    // Marks a transform, parent or layer change.
+    void Touch();
+
+    // World pose cache, valid while the chain stamp equals `key`.
+    struct PoseCache {
+        uint64_t key = 0;
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -169,6 +195,9 @@ private:
     std::vector<Object*> children_;
     std::vector<std::shared_ptr<Component>> components_;
     uint64_t seq_ = 0;
+    uint64_t stamp_ = 0;
+    uint64_t componentStamp_ = 0;
+    mutable PoseCache pose_;
     int running_ = 0;
     bool activeOwn_ = true;
     bool activeInTree_ = true;
@@ -185,9 +214,8 @@ Object& Instantiate(const Object& original);
 Object& Instantiate(const Object& original, Object* parent, bool keepWorld = false);
 Object& Instantiate(const Object& original, Vector3 position, Quaternion rotation, Object* parent = nullptr);
 // Copies the component's object and returns the copy's matching component.
-template <class T>
-requires std::is_base_of_v<Component, T> T& Instantiate(const T& original, Object* parent = nullptr,
-                                                        bool keepWorld = false);
+template <std::derived_from<Component> T>
+T& Instantiate(const T& original, Object* parent = nullptr, bool keepWorld = false);
 
 // Deferred to the end-of-frame pass; a second call is ignored.
 void Destroy(Object& object);
@@ -209,7 +237,14 @@ T* FindFirst();
 // ======================= implementation =======================
 
 namespace detail {
-std::vector<Object*> ActiveObjectsInCreationOrder();
+// Visits the active objects in creation order until `visit` returns false; objects made during the walk are not
+// visited. No allocation: lookups that run every frame stay cheap.
+void ForEachActiveObject(bool (*visit)(Object&, void*), void* context);
+template <class Fn>
+void ForEachActiveObject(Fn&& fn) {
+    ForEachActiveObject([](Object& o, void* c) -> bool { return (*static_cast<std::remove_reference_t<Fn>*>(c))(o); },
+                        &fn);
+}
 void CollectTree(const Object& root, bool includeInactive, std::vector<const Object*>& out);
 Object& InstantiateAndMap(const Object& original, Object* parent, bool keepWorld, const Component* find,
                           Component** found);
@@ -218,7 +253,7 @@ Object& InstantiateAndMap(const Object& original, Object* parent, bool keepWorld
 template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent: T must derive from qf::Component");
-    CheckLive();
+    CheckAlive();
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     T& ref = *c;
     AttachComponent(std::move(c), detail::ComponentTypeOf<T>());
@@ -227,7 +262,7 @@ T& Object::AddComponent(Args&&... args) {
 
 template <class T>
 T* Object::Get() const {
-    CheckLive();
+    CheckAlive();
     for (auto& c : components_)
         if (!c->destroyed())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -236,7 +271,7 @@ T* Object::Get() const {
 
 template <class T>
 std::vector<T*> Object::GetAll() const {
-    CheckLive();
+    CheckAlive();
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroyed())
@@ -246,7 +281,7 @@ std::vector<T*> Object::GetAll() const {
 
 template <class T>
 T* Object::FindInChildren(bool includeInactive) const {
-    CheckLive();
+    CheckAlive();
     std::vector<const Object*> tree;
     detail::CollectTree(*this, includeInactive, tree);
     for (const Object* o : tree)
@@ -256,7 +291,7 @@ T* Object::FindInChildren(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> Object::FindAllInChildren(bool includeInactive) const {
-    CheckLive();
+    CheckAlive();
     std::vector<const Object*> tree;
     detail::CollectTree(*this, includeInactive, tree);
     std::vector<T*> out;
@@ -267,7 +302,7 @@ std::vector<T*> Object::FindAllInChildren(bool includeInactive) const {
 
 template <class T>
 T* Object::FindInParents(bool includeInactive) const {
-    CheckLive();
+    CheckAlive();
     for (const Object* o = this; o; o = o->parent_) {
         if (!includeInactive && !o->activeInTree_) continue;
         if (T* t = o->Get<T>()) return t;
@@ -292,8 +327,8 @@ T* Component::FindInParents(bool includeInactive) const {
     return object().FindInParents<T>(includeInactive);
 }
 
-template <class T>
-requires std::is_base_of_v<Component, T> T& Instantiate(const T& original, Object* parent, bool keepWorld) {
+template <std::derived_from<Component> T>
+T& Instantiate(const T& original, Object* parent, bool keepWorld) {
     Component* found = nullptr;
     detail::InstantiateAndMap(original.object(), parent, keepWorld, &original, &found);
     return static_cast<T&>(*found);
@@ -302,16 +337,21 @@ requires std::is_base_of_v<Component, T> T& Instantiate(const T& original, Objec
 template <class T>
 std::vector<T*> FindAll() {
     std::vector<T*> out;
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        for (T* t : o->GetAll<T>()) out.push_back(t);
+    detail::ForEachActiveObject([&](Object& o) {
+        for (T* t : o.GetAll<T>()) out.push_back(t);
+        return true;
+    });
     return out;
 }
 
 template <class T>
 T* FindFirst() {
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (T* t = o->Get<T>()) return t;
-    return nullptr;
+    T* found = nullptr;
+    detail::ForEachActiveObject([&](Object& o) {
+        found = o.Get<T>();
+        return found == nullptr;
+    });
+    return found;
 }
 
 }  // namespace qf

@@ -21,6 +21,7 @@ Object& World::NewObject(std::string name, Object* parent) {
     auto o = std::make_shared<Object>(Object::PrivateTag{}, std::move(name));
     Register(*o);
     o->seq_ = nextSeq++;
+    o->Touch();
     objects.push_back(o);
     if (parent) {
         o->parent_ = parent;
@@ -40,6 +41,7 @@ void World::Attach(Object& o, std::shared_ptr<Component> c, const ComponentType&
     ref.order_ = ExecutionOrder::Get(type.name);
     Register(ref);
     o.components_.push_back(std::move(c));
+    o.componentStamp_ = ++StampCounter();
     ref.startQueued_ = true;
     pendingStart.push_back(&ref);
     if (o.activeInTree_) RequestCreate(ref);
@@ -202,13 +204,14 @@ void World::DestroyComponent(Component& c) {
     if (c.destroyed()) return;
     auto keep = c.shared_from_this();
     c.destroyRequested_ = true;
+    // Before the callbacks, so no routine of it resumes inside them; after, for any they started.
     RoutinesHostDestroyed(c);
     Object& o = *c.object_;
-    (void)o;
     SendDisabled(c);
     if (c.created_) Guard(c, [&] { c.OnDestroyed(); });
     RoutinesHostDestroyed(c);
     Release(c);
+    o.componentStamp_ = ++StampCounter();
     needCompact = true;
 }
 
@@ -275,9 +278,7 @@ void World::DestroyRoots(bool all) {
 void World::StartPoint() {
     if (needResort) {
         needResort = false;
-        std::stable_sort(started.begin(), started.end(), [](const Component* a, const Component* b) {
-            return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
-        });
+        std::stable_sort(started.begin(), started.end(), ByExecutionOrder);
     }
     for (;;) {
         std::vector<Component*> batch;
@@ -294,12 +295,9 @@ void World::StartPoint() {
             started.push_back(c);
             Guard(*c, [&] { c->OnStart(); });
         }
-        auto less = [](const Component* a, const Component* b) {
-            return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
-        };
-        std::sort(started.begin() + static_cast<std::ptrdiff_t>(firstNew), started.end(), less);
+        std::sort(started.begin() + static_cast<std::ptrdiff_t>(firstNew), started.end(), ByExecutionOrder);
         std::inplace_merge(started.begin(), started.begin() + static_cast<std::ptrdiff_t>(firstNew), started.end(),
-                           less);
+                           ByExecutionOrder);
         pendingStart.erase(
             std::remove_if(pendingStart.begin(), pendingStart.end(), [](Component* c) { return !c->startQueued_; }),
             pendingStart.end());
@@ -316,7 +314,9 @@ void World::Compact() {
     for (auto& o : objects) {
         if (o->destroyed()) continue;
         auto& cs = o->components_;
+        size_t before = cs.size();
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed(); }), cs.end());
+        if (cs.size() != before) o->componentStamp_ = ++StampCounter();
     }
     objects.erase(std::remove_if(objects.begin(), objects.end(), [](auto& o) { return o->destroyed(); }),
                   objects.end());
@@ -342,9 +342,7 @@ void World::ReorderForTable() {
         return;
     }
     w.needResort = false;
-    std::stable_sort(w.started.begin(), w.started.end(), [](const Component* a, const Component* b) {
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
-    });
+    std::stable_sort(w.started.begin(), w.started.end(), ByExecutionOrder);
 }
 
 void World::BuildScene(const std::function<void()>& builder) {
@@ -356,9 +354,7 @@ void World::BuildScene(const std::function<void()>& builder) {
     buildingScene = false;
     std::vector<Component*> deferred;
     deferred.swap(sceneDeferred);
-    std::stable_sort(deferred.begin(), deferred.end(), [](const Component* a, const Component* b) {
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
-    });
+    std::stable_sort(deferred.begin(), deferred.end(), ByExecutionOrder);
     for (Component* c : deferred)
         if (!c->destroyed() && c->object_->activeInTree_) Create(*c);
 }
@@ -377,11 +373,14 @@ void World::ResetAll() {
     needResort = false;
 }
 
-std::vector<Object*> ActiveObjectsInCreationOrder() {
-    std::vector<Object*> out;
-    for (auto& o : World::Get().objects)
-        if (!o->destroyed() && o->activeInTree()) out.push_back(o.get());
-    return out;
+void ForEachActiveObject(bool (*visit)(Object&, void*), void* context) {
+    // Index walk: the list only grows during a frame (compaction comes at its end).
+    auto& objects = World::Get().objects;
+    const size_t n = objects.size();
+    for (size_t i = 0; i < n; ++i) {
+        Object* o = objects[i].get();
+        if (!o->destroyed() && o->activeInTree() && !visit(*o, context)) return;
+    }
 }
 
 void CollectTree(const Object& root, bool includeInactive, std::vector<const Object*>& out) {

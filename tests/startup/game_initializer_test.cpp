@@ -106,7 +106,7 @@ TEST_F(GameInitializerTest, InitialisesTheTwelveSingletonsInOrderAndLogsOnlyThei
     if (qf::App::isDebugBuild()) expected.push_back("debug模式已开启");
     expected.push_back("音效加载成功");
     std::vector<std::string> infos;
-    for (const auto& line : log_->Lines())
+    for (const auto& line : log_->lines())
         if (line.level == qf::LogLevel::Info) infos.push_back(line.text);
     std::vector<std::string> seen;
     for (const auto& text : infos)
@@ -119,7 +119,6 @@ TEST_F(GameInitializerTest, InitialisesTheTwelveSingletonsInOrderAndLogsOnlyThei
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u);
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Warning), 0u);
     EXPECT_TRUE(GameInitializer::StartupFailure().empty());
-    EXPECT_EQ(GameInitializer::StartupFailureLine(), std::nullopt);
     EXPECT_EQ(store_->GetInt("SoldierUnlockPercentage_" + ItemMapper::GetItemId(DrawItem::Infantry), 0), 1);
 }
 
@@ -180,8 +179,7 @@ TEST_F(GameInitializerTest, AMissingTableStopsAtTheThirdSingletonAndRecordsTheSt
                                         "ConfigData.Initialize"}));
     const std::string& failure = GameInitializer::StartupFailure();
     EXPECT_EQ(failure.rfind("start-up failed at ConfigData.Initialize: ", 0), 0u) << failure;
-    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, failure));
-    EXPECT_EQ(GameInitializer::StartupFailureLine(), "[error] " + failure);
+    EXPECT_FALSE(log_->ContainsPart("start-up failed")) << "the executable logs the failure, once";
     EXPECT_TRUE(Facade().Interceptors().empty());
     EXPECT_EQ(ShopManager::Instance().GetPlacement(Products::金币广告激励), std::nullopt);
 

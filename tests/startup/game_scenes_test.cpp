@@ -65,7 +65,7 @@ TEST_F(GameScenesTest, LoadingSceneMovesToTheMainSceneAfterThreeSecondsAndStarts
     if (qf::App::isDebugBuild()) wanted.push_back("debug模式已开启");
     wanted.push_back("scene loaded: DemoMain");
     std::vector<std::string> seen;
-    for (const auto& text : log_->Texts())
+    for (const auto& text : log_->texts())
         for (const auto& w : wanted)
             if (text == w) seen.push_back(text);
     EXPECT_EQ(seen, wanted);
@@ -94,10 +94,12 @@ TEST_F(GameScenesTest, AFailedStartUpInTheMainSceneLeavesItsLineForTheExecutable
     RegisterDesktopJavaFakes();
     qf::Scenes::LoadNow(kMainScene);
     qf::Engine::Step(1.0 / 60);
-    auto line = GameInitializer::StartupFailureLine();
-    ASSERT_TRUE(line.has_value());
-    EXPECT_EQ(line->rfind("[error] start-up failed at ConfigData.Initialize: ", 0), 0u) << *line;
-    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, GameInitializer::StartupFailure()));
+    const std::string& failure = GameInitializer::StartupFailure();
+    EXPECT_EQ(failure.rfind("start-up failed at ConfigData.Initialize: ", 0), 0u) << failure;
+    // Neither the start-up component nor the engine logs it: the executable does, as its last line. The one error
+    // logged is the reader's line for the file it could not read.
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 1u);
+    EXPECT_TRUE(log_->ContainsPart("读取错误"));
     EXPECT_FALSE(log_->Contains("音效加载成功"));
 }
 

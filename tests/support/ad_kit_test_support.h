@@ -75,7 +75,7 @@ inline AdManager& CreateFacade(const std::function<void(TestAdFactory&)>& setup 
 class KitAssets {
 public:
     explicit KitAssets(const std::string& settingsFields, bool withLoader = true, bool loaderPointsAtSettings = true)
-        : previous_(qf::Resources::Root()) {
+        : previous_(qf::Resources::root()) {
         static int counter = 0;
         root_ = std::filesystem::temp_directory_path() /
                 ("qf_kit_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));

@@ -182,7 +182,7 @@ TEST_F(GameReportTest, ItemsSpentAndBattleEndsWithoutARecord) {
     log_->Clear();
     EventDictionary::退出战斗.Broadcast();
     EXPECT_TRUE(sink_->events.empty());
-    EXPECT_TRUE(log_->Lines().empty());
+    EXPECT_TRUE(log_->lines().empty());
 }
 
 TEST_F(GameReportTest, ASecondReporterRemovesItselfAndLeavesTheFirstSubscribed) {

@@ -102,7 +102,7 @@ TEST_F(KitAnalyticsThreads, CompositesFanOutInOrder) {
     AnalyticsConfig config;
     config.entries.push_back({AnalyticsVendor::Sensors, "sensors-id", "", "", false, {}});
     VeltoAnalytics::UpdateUserProperty("early", "dropped");  // before Init: dropped without a line
-    EXPECT_TRUE(log_->Lines().empty());
+    EXPECT_TRUE(log_->lines().empty());
     VeltoAnalytics::TrackCustomEvent("early", std::nullopt);  // logged, sent nowhere
     EXPECT_TRUE(log_->Contains("统计分析-自定义事件：early - (null)"));
 
@@ -182,7 +182,7 @@ TEST_F(KitAnalyticsThreads, AttributionReporter) {
               (std::vector<std::string>{"SetPrintLog(true)", "Init(<key>, desktop)", "Register(plumvaleDefaultUser)",
                                         "Login(plumvaleDefaultUser)", "SetEvent(event_1)", "SetEvent(event_2)",
                                         "SetEvent(event_3)"}));
-    for (const auto& line : log_->Texts()) EXPECT_EQ(line.find("secret-key"), std::string::npos);
+    for (const auto& line : log_->texts()) EXPECT_EQ(line.find("secret-key"), std::string::npos);
 
     // The device id: 32 hex characters, the same in the next run.
     const std::string id = AttributionWrapper::Instance().GetDeviceId();

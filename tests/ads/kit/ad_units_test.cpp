@@ -127,11 +127,11 @@ TEST_F(AdUnitsThreads, AnotherUnitsAdIdChangesNothing) {
     VeltoMob::ShowRewardedVideoAd(0, "x", [&](bool, const std::string&, const AdText&) { ++calls; });
     FakeMediationWrapper::WaitIdleCurrent();
     qf::Engine::Step(0.02);  // the fake's answers for rv-0 arrive; also raise strangers' events
-    const size_t lines = log_->Lines().size();
+    const size_t lines = log_->lines().size();
     AdsEvents::RaiseRewardedVideoLoadedEvent("other");
     AdsEvents::RaiseRewardedVideoGotRewardEvent("other", "x");
     AdsEvents::RaiseRewardedVideoExpiredEvent(std::nullopt);
-    EXPECT_EQ(log_->Lines().size(), lines);
+    EXPECT_EQ(log_->lines().size(), lines);
     EXPECT_EQ(calls, 1);
     (void)unit;
 }
