@@ -4,6 +4,11 @@
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
 #include "engine/ai/sensor.h"
+#include "engine/frame/modules.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_data.h"
+#include "engine/navigation/nav_obstacle.h"
+#include "engine/navigation/nav_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_settings.h"
@@ -17,6 +22,19 @@ namespace qf {
 
 namespace {
 
+void InstallNavigation() {
+    Components::Register<NavAgent>("NavAgent");
+    Components::Register<NavObstacle>("NavObstacle");
+    Resources::RegisterSettings<NavMeshData>("NavMeshData");
+    Engine::AddHook(
+        FrameHook::Physics,
+        [] {
+            if (auto* w = detail::NavWorld::IfBuilt()) w->Step();
+        },
+        -100);
+    RegisterEngineModule("navigation", [] { detail::NavWorld::Reset(); }, [] { detail::NavWorld::Reset(); });
+}
+
 void InstallPhysics() {
     Components::Register<BoxCollider>("BoxCollider");
     Components::Register<SphereCollider>("SphereCollider");
@@ -25,9 +43,8 @@ void InstallPhysics() {
     Components::Register<RigidBody>("RigidBody");
     Components::Register<ConeJoint>("ConeJoint");
     Resources::RegisterSettings<PhysicsSettings>("PhysicsSettings");
-    Engine::AddHook(FrameHook::Physics, [] { detail::PhysicsWorld::Get().Step(); });
-    AddResetHook("physics", [] { detail::PhysicsWorld::Reset(); });
-    Engine::AddHook(FrameHook::Shutdown, [] { detail::PhysicsWorld::Teardown(); });
+    Engine::AddHook(FrameHook::Physics, [] { detail::PhysicsWorld::Get().Step(); }, 0);
+    RegisterEngineModule("physics", [] { detail::PhysicsWorld::Reset(); }, [] { detail::PhysicsWorld::Teardown(); });
 }
 
 void InstallCameraAndPools() {
@@ -42,8 +59,9 @@ void InstallWorldModules() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    // Within a fixed step: navigation, then physics, then sensors.
+    // Within a fixed step hooks run by order: navigation -100, physics 0, sensors +100.
     InstallPhysics();
+    InstallNavigation();
     InstallSensorModule();
     InstallCameraAndPools();
 }

@@ -223,7 +223,7 @@ void InstallSensorModule() {
     installed = true;
     Components::Register<RangeSensor>("RangeSensor");
     Components::Register<TriggerSensor>("TriggerSensor");
-    Engine::AddHook(FrameHook::Physics, [] { detail::SensorWorld::Get().PulseAll(); });
+    Engine::AddHook(FrameHook::Physics, [] { detail::SensorWorld::Get().PulseAll(); }, 100);
     RegisterEngineModule("sensors", [] { detail::SensorWorld::Get().Reset(); });
 }
 

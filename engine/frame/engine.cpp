@@ -25,6 +25,7 @@ constexpr double kMaxFixedSteps = 100000;
 
 struct Hook {
     int id;
+    int order;
     FrameHook slot;
     std::function<void()> fn;
     std::function<void(RenderFrame*)> render;
@@ -189,17 +190,25 @@ FramePhase Engine::phase() {
     return St().phase;
 }
 
-int Engine::AddHook(FrameHook slot, std::function<void()> fn) {
-    if (slot == FrameHook::Render) throw ArgumentError("render hooks are added with AddRenderHook");
-    int id = St().nextHookId++;
-    St().hooks.push_back({id, slot, std::move(fn), nullptr});
+namespace {
+// Kept sorted by order; a new hook goes after every hook of the same or a lower order.
+int InsertHook(Hook h) {
+    auto& hooks = St().hooks;
+    auto at = std::upper_bound(hooks.begin(), hooks.end(), h.order,
+                               [](int order, const Hook& x) { return order < x.order; });
+    int id = h.id;
+    hooks.insert(at, std::move(h));
     return id;
 }
+}  // namespace
 
-int Engine::AddRenderHook(std::function<void(RenderFrame*)> fn) {
-    int id = St().nextHookId++;
-    St().hooks.push_back({id, FrameHook::Render, nullptr, std::move(fn)});
-    return id;
+int Engine::AddHook(FrameHook slot, std::function<void()> fn, int order) {
+    if (slot == FrameHook::Render) throw ArgumentError("render hooks are added with AddRenderHook");
+    return InsertHook({St().nextHookId++, order, slot, std::move(fn), nullptr});
+}
+
+int Engine::AddRenderHook(std::function<void(RenderFrame*)> fn, int order) {
+    return InsertHook({St().nextHookId++, order, FrameHook::Render, nullptr, std::move(fn)});
 }
 
 void Engine::RemoveHook(int id) {

@@ -43,9 +43,10 @@ public:
     static bool inFrame();
     static FramePhase phase();
 
-    // Hooks run in the order added, each call isolated. Render hooks get the renderer's frame (null headless).
-    static int AddHook(FrameHook slot, std::function<void()> fn);
-    static int AddRenderHook(std::function<void(RenderFrame*)> fn);
+    // Hooks of one slot run by `order` (lower first), then in the order added; each call isolated. Render hooks
+    // get the renderer's frame (null headless). In a fixed step: navigation -100, physics 0, sensors +100.
+    static int AddHook(FrameHook slot, std::function<void()> fn, int order = 0);
+    static int AddRenderHook(std::function<void(RenderFrame*)> fn, int order = 0);
     static void RemoveHook(int id);
     static void SetRenderFrame(RenderFrame* frame);
 

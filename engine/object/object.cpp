@@ -54,7 +54,9 @@ void Object::SetLayer(int layer) {
     CheckLive();
     if (layer < 0 || layer >= Layers::kCount)
         throw ArgumentError("layer " + std::to_string(layer) + " is outside 0..31");
+    if (layer_ == layer) return;
     layer_ = layer;
+    Touch();
 }
 
 bool Object::activeOwn() const {

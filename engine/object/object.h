@@ -35,6 +35,15 @@ public:
     static void ResetNames();
 };
 
+class Object;
+namespace detail {
+// The highest transform stamp on the object and its ancestors: it grows whenever a local position, rotation or
+// scale, a parent or a layer changes anywhere up the chain.
+uint64_t TransformStamp(const Object& o);
+// Grows whenever a component is added to or removed from the object.
+uint64_t ComponentStamp(const Object& o);
+}  // namespace detail
+
 class Object final : public EngineObject {
 public:
     // A new active root object in the current scene, at the origin.
@@ -156,8 +165,21 @@ public:
     explicit Object(PrivateTag, std::string name);
 
 private:
+    friend uint64_t detail::TransformStamp(const Object& o);
+    friend uint64_t detail::ComponentStamp(const Object& o);
     void AttachComponent(std::shared_ptr<Component> c, const ComponentType& type);
     void CheckLive() const;
+    // Marks a transform, parent or layer change.
+    void Touch();
+
+    // World pose cache, valid while the chain stamp equals `key`.
+    struct PoseCache {
+        uint64_t key = 0;
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -169,6 +191,9 @@ private:
     std::vector<Object*> children_;
     std::vector<std::shared_ptr<Component>> components_;
     uint64_t seq_ = 0;
+    uint64_t stamp_ = 0;
+    uint64_t componentStamp_ = 0;
+    mutable PoseCache pose_;
     int running_ = 0;
     bool activeOwn_ = true;
     bool activeInTree_ = true;

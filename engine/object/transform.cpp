@@ -17,6 +17,25 @@ Vector3 SafeDivide(Vector3 a, Vector3 s) {
 }
 }  // namespace
 
+namespace detail {
+uint64_t& StampCounter() {
+    static uint64_t counter = 0;
+    return counter;
+}
+uint64_t TransformStamp(const Object& o) {
+    uint64_t s = 0;
+    for (const Object* x = &o; x; x = x->parent_) s = std::max(s, x->stamp_);
+    return s;
+}
+uint64_t ComponentStamp(const Object& o) {
+    return o.componentStamp_;
+}
+}  // namespace detail
+
+void Object::Touch() {
+    stamp_ = ++detail::StampCounter();
+}
+
 Vector3 Object::localPosition() const {
     CheckLive();
     return localPosition_;
@@ -25,15 +44,24 @@ void Object::SetLocalPosition(Vector3 p) {
     CheckLive();
     if (!p.IsFinite() && Refuse(*this, "position")) return;
     localPosition_ = p;
+    Touch();
 }
 Vector3 Object::position() const {
     CheckLive();
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    uint64_t key = detail::TransformStamp(*this);
+    if (pose_.key != key) pose_ = PoseCache{key};
+    if (!pose_.hasPosition) {
+        pose_.position = parent_->TransformPoint(localPosition_);
+        pose_.hasPosition = true;
+    }
+    return pose_.position;
 }
 void Object::SetPosition(Vector3 p) {
     CheckLive();
     if (!p.IsFinite() && Refuse(*this, "position")) return;
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 Quaternion Object::localRotation() const {
     CheckLive();
@@ -43,16 +71,25 @@ void Object::SetLocalRotation(Quaternion q) {
     CheckLive();
     if (!q.IsFinite() && Refuse(*this, "rotation")) return;
     localRotation_ = q.normalized();
+    Touch();
 }
 Quaternion Object::rotation() const {
     CheckLive();
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    uint64_t key = detail::TransformStamp(*this);
+    if (pose_.key != key) pose_ = PoseCache{key};
+    if (!pose_.hasRotation) {
+        pose_.rotation = parent_->rotation() * localRotation_;
+        pose_.hasRotation = true;
+    }
+    return pose_.rotation;
 }
 void Object::SetRotation(Quaternion q) {
     CheckLive();
     if (!q.IsFinite() && Refuse(*this, "rotation")) return;
     q = q.normalized();
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
+    Touch();
 }
 Vector3 Object::localEulerAngles() const {
     return localRotation().eulerAngles();
@@ -61,6 +98,7 @@ void Object::SetLocalEulerAngles(Vector3 e) {
     CheckLive();
     if (!e.IsFinite() && Refuse(*this, "rotation")) return;
     localRotation_ = Quaternion::Euler(e);
+    Touch();
 }
 Vector3 Object::eulerAngles() const {
     return rotation().eulerAngles();
@@ -78,10 +116,18 @@ void Object::SetLocalScale(Vector3 s) {
     CheckLive();
     if (!s.IsFinite() && Refuse(*this, "scale")) return;
     localScale_ = s;
+    Touch();
 }
 Vector3 Object::lossyScale() const {
     CheckLive();
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    uint64_t key = detail::TransformStamp(*this);
+    if (pose_.key != key) pose_ = PoseCache{key};
+    if (!pose_.hasScale) {
+        pose_.scale = Vector3::Scale(parent_->lossyScale(), localScale_);
+        pose_.hasScale = true;
+    }
+    return pose_.scale;
 }
 Vector3 Object::right() const {
     return rotation() * Vector3::right();
@@ -137,18 +183,20 @@ void Object::Rotate(Vector3 e, Space space) {
     CheckLive();
     if (!e.IsFinite() && Refuse(*this, "rotation")) return;
     Quaternion q = Quaternion::Euler(e);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
-    else
+        Touch();
+    } else
         SetRotation(q * rotation());
 }
 void Object::Rotate(Vector3 axis, float degrees, Space space) {
     CheckLive();
     if ((!axis.IsFinite() || !std::isfinite(degrees)) && Refuse(*this, "rotation")) return;
     Quaternion q = Quaternion::AngleAxis(degrees, space == Space::Self ? axis : axis);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
-    else
+        Touch();
+    } else
         SetRotation(q * rotation());
 }
 void Object::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -180,11 +228,13 @@ void Object::SetParent(Object* parent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    Touch();
     if (parent) parent->children_.push_back(this);
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);
         localScale_ = parent ? SafeDivide(ws, parent->lossyScale()) : ws;
+        Touch();
     }
     detail::World::Get().RefreshDoomed(*this);
     detail::World::Get().RefreshTree(*this);

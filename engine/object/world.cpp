@@ -21,6 +21,7 @@ Object& World::NewObject(std::string name, Object* parent) {
     auto o = std::make_shared<Object>(Object::PrivateTag{}, std::move(name));
     Register(*o);
     o->seq_ = nextSeq++;
+    o->Touch();
     objects.push_back(o);
     if (parent) {
         o->parent_ = parent;
@@ -40,6 +41,7 @@ void World::Attach(Object& o, std::shared_ptr<Component> c, const ComponentType&
     ref.order_ = ExecutionOrder::Get(type.name);
     Register(ref);
     o.components_.push_back(std::move(c));
+    o.componentStamp_ = ++StampCounter();
     ref.startQueued_ = true;
     pendingStart.push_back(&ref);
     if (o.activeInTree_) RequestCreate(ref);
@@ -204,11 +206,11 @@ void World::DestroyComponent(Component& c) {
     c.destroyRequested_ = true;
     RoutinesHostDestroyed(c);
     Object& o = *c.object_;
-    (void)o;
     SendDisabled(c);
     if (c.created_) Guard(c, [&] { c.OnDestroyed(); });
     RoutinesHostDestroyed(c);
     Release(c);
+    o.componentStamp_ = ++StampCounter();
     needCompact = true;
 }
 
@@ -316,7 +318,9 @@ void World::Compact() {
     for (auto& o : objects) {
         if (o->destroyed()) continue;
         auto& cs = o->components_;
+        size_t before = cs.size();
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed(); }), cs.end());
+        if (cs.size() != before) o->componentStamp_ = ++StampCounter();
     }
     objects.erase(std::remove_if(objects.begin(), objects.end(), [](auto& o) { return o->destroyed(); }),
                   objects.end());

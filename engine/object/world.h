@@ -13,6 +13,9 @@
 
 namespace qf::detail {
 
+// The counter behind transform and component stamps (transform.cpp).
+uint64_t& StampCounter();
+
 // The object model's state and operations.
 class World {
 public:

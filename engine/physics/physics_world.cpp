@@ -94,6 +94,7 @@ void PhysicsWorld::ComputeShape(ColliderRec& r) {
     r.objRot = o.rotation();
     r.layer = o.layer();
     r.parentSeen = o.parent();
+    r.stamp = TransformStamp(o);
     WorldShape& w = r.shape;
     w.kind = s.kind;
     w.rotation = r.objRot;
@@ -188,6 +189,7 @@ void PhysicsWorld::RebuildBody(BodyRec& b) {
     const Object& bo = b.body->object();
     Vector3 bp = bo.position();
     Quaternion br = bo.rotation();
+    b.stamp = TransformStamp(bo);
     Quaternion inv = Quaternion::Inverse(br);
     for (ColliderRec* r : b.colliders) {
         r->child = -1;
@@ -465,6 +467,10 @@ void PhysicsWorld::Sync() {
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = *colliders[i];
         const Object& o = r.collider->object();
+        // Nothing up the chain changed since the last push: no pose, scale, layer or parent to look at.
+        uint64_t stamp = TransformStamp(o);
+        if (stamp == r.stamp) continue;
+        r.stamp = stamp;
         if (o.parent() != r.parentSeen) {
             r.parentSeen = o.parent();
             if (FindBodyFor(*r.collider) != r.body) {
@@ -498,7 +504,13 @@ void PhysicsWorld::Sync() {
         if (r.child >= 0) {
             // A compound part moved relative to its body: rebuild the compound.
             const Object& bo = r.body->body->object();
-            if (&bo != &o) r.body->compoundDirty = true;
+            if (&bo != &o) {
+                Quaternion inv = Quaternion::Inverse(bo.rotation());
+                Vector3 lp = inv * (r.shape.position - bo.position());
+                Quaternion lr = inv * r.shape.rotation;
+                if ((lp - r.bodyLocalPos).sqrMagnitude() > 1e-10f || Quaternion::Angle(lr, r.bodyLocalRot) > 1e-3f)
+                    r.body->compoundDirty = true;
+            }
         } else if (r.item) {
             BtPushCollider(r);
         }
@@ -510,6 +522,9 @@ void PhysicsWorld::Sync() {
             continue;
         }
         const Object& o = b->body->object();
+        uint64_t stamp = TransformStamp(o);
+        if (stamp == b->stamp) continue;
+        b->stamp = stamp;
         Vector3 p = o.position();
         Quaternion q = o.rotation();
         if (SamePose(p, q, b->objPos, b->objRot)) continue;
@@ -602,6 +617,8 @@ void PhysicsWorld::WriteBack() {
         o.SetRotation(q);
         b->objPos = o.position();
         b->objRot = o.rotation();
+        // Its own write is not a move.
+        b->stamp = TransformStamp(o);
         BtRefreshAabb(b->item);
     }
     for (BodyRec* b : order) {

@@ -48,6 +48,7 @@ struct ColliderRec {
     Vector3 objPos;               // object pose as of the last push
     Quaternion objRot;
     const Object* parentSeen = nullptr;  // parent as of the last sync (re-attachment after SetParent)
+    uint64_t stamp = 0;           // the object's chain transform stamp as of the last sync
     WorldShape shape;
     Vector3 bodyLocalPos;         // compound child pose relative to the body's object
     Quaternion bodyLocalRot;
@@ -64,6 +65,7 @@ struct BodyRec {
     BodyKind kind = BodyKind::Dynamic;
     Vector3 objPos;               // object pose as of the last push or write-back
     Quaternion objRot;
+    uint64_t stamp = 0;           // the object's chain transform stamp as of the last push or write-back
     Vector3 kinematicVelocity;    // kinematic: velocity of the last move
     bool hasMove = false, hasTurn = false;
     Vector3 movePos;

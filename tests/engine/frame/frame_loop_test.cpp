@@ -373,6 +373,20 @@ TEST_F(FrameLoop, HooksRunInTheirPhasesWithANullFrameHeadless) {
     EXPECT_TRUE(log->Contains("RuntimeError: anim"));
 }
 
+TEST_F(FrameLoop, HooksOfOneSlotRunByOrderThenByAddition) {
+    Strings order;
+    std::vector<int> ids;
+    ids.push_back(qf::Engine::AddHook(qf::FrameHook::Physics, [&] { order.push_back("sensors"); }, 100));
+    ids.push_back(qf::Engine::AddHook(qf::FrameHook::Physics, [&] { order.push_back("physics"); }));
+    ids.push_back(qf::Engine::AddHook(qf::FrameHook::Physics, [&] { order.push_back("nav"); }, -100));
+    ids.push_back(qf::Engine::AddHook(qf::FrameHook::Physics, [&] { order.push_back("physics 2"); }, 0));
+    ids.push_back(qf::Engine::AddRenderHook([&](qf::RenderFrame*) { order.push_back("render late"); }, 5));
+    ids.push_back(qf::Engine::AddRenderHook([&](qf::RenderFrame*) { order.push_back("render"); }));
+    qf::RunFrames(1);
+    for (int id : ids) qf::Engine::RemoveHook(id);
+    EXPECT_EQ(order, (Strings{"nav", "physics", "physics 2", "sensors", "render", "render late"}));
+}
+
 TEST_F(FrameLoop, SurviveMarkOnAChildMarksItsRoot) {
     auto& root = qf::Object::Create("Root");
     auto& child = qf::Object::Create("Child", root);

@@ -389,4 +389,38 @@ TEST_F(Objects, ResetWorldDestroysSurvivorsAndRunsResetHooks) {
     qf::AddResetHook("objects-test", [] {});
 }
 
+// Stamps grow with every change up the chain; the cached world pose follows them.
+TEST_F(Objects, TransformStampsGrowUpTheChainAndKeepTheCachedPoseCurrent) {
+    auto& root = qf::Object::Create("Root");
+    auto& mid = qf::Object::Create("Mid", root);
+    auto& leaf = qf::Object::Create("Leaf", mid);
+    leaf.SetLocalPosition({1, 0, 0});
+    auto s0 = qf::detail::TransformStamp(leaf);
+    EXPECT_EQ(qf::detail::TransformStamp(leaf), s0);  // reads do not stamp
+    ExpectNear(leaf.position(), {1, 0, 0});
+    root.SetPosition({0, 5, 0});
+    auto s1 = qf::detail::TransformStamp(leaf);
+    EXPECT_GT(s1, s0);
+    ExpectNear(leaf.position(), {1, 5, 0});
+    mid.SetLocalRotation(qf::Quaternion::Euler(0, 90, 0));
+    ExpectNear(leaf.position(), {0, 5, -1});
+    ExpectNear(leaf.rotation().eulerAngles(), {0, 90, 0});
+    root.SetLocalScale({2, 2, 2});
+    ExpectNear(leaf.lossyScale(), {2, 2, 2});
+    ExpectNear(leaf.position(), {0, 5, -2});
+    auto s2 = qf::detail::TransformStamp(leaf);
+    leaf.SetLayer(3);
+    EXPECT_GT(qf::detail::TransformStamp(leaf), s2);
+    auto s3 = qf::detail::TransformStamp(leaf);
+    leaf.SetParent(nullptr);
+    EXPECT_GT(qf::detail::TransformStamp(leaf), s3);
+    ExpectNear(leaf.position(), {0, 5, -2});
+    auto c0 = qf::detail::ComponentStamp(leaf);
+    auto& comp = leaf.AddComponent<Ranged>();
+    EXPECT_GT(qf::detail::ComponentStamp(leaf), c0);
+    auto c1 = qf::detail::ComponentStamp(leaf);
+    qf::DestroyNow(comp);
+    EXPECT_GT(qf::detail::ComponentStamp(leaf), c1);
+}
+
 }  // namespace
