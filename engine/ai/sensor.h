@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/object/component.h"
+#include "engine/object/layer_mask.h"
 #include "engine/object/object.h"
 #include "engine/object/ref.h"
 #include "engine/physics/collider.h"
@@ -93,8 +94,8 @@ public:
     // Negative radii are taken as their absolute value; non-finite ones are refused with a warning. Counts from the
     // next pulse.
     void SetRadius(float r);
-    uint32_t layers() const { return layers_; }
-    void SetLayers(uint32_t mask) { layers_ = mask; }
+    LayerMask layers() const { return layers_; }
+    void SetLayers(LayerMask mask) { layers_ = mask; }
     // Seconds between pulses; 0 pulses every fixed step. Sensors with the same interval pulse on different steps
     // by their creation order, so the work spreads over the steps.
     float pulseInterval() const { return pulseInterval_; }
@@ -112,7 +113,7 @@ protected:
 
 private:
     float radius_ = 5;
-    uint32_t layers_ = ~0u;
+    LayerMask layers_ = LayerMask::Everything();
     float pulseInterval_ = 0;
 };
 
@@ -138,8 +139,8 @@ private:
     detail::FreshOnCopy<std::vector<Touch>> touches_;
 };
 
-// Registers the sensor components and the sensor pulse with the engine; idempotent. Install after physics, so the
-// pulse follows the physics step.
+// Registers the sensor components and the sensor pulse (after the physics step of each fixed step) with the
+// engine; idempotent.
 void InstallSensorModule();
 
 }  // namespace qf

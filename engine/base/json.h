@@ -13,12 +13,15 @@
 // - member names match exactly (case-sensitive); members that name no field are skipped; missing members keep the
 //   field's default;
 // - integer fields take JSON integers in range only (not 1.5, not 1.0, not "5"); float/double take any number;
-//   bool takes true/false; enums take their underlying integer;
+//   bool takes true/false; enums take their underlying integer, and those with a QF_ENUM_NAMES table also their
+//   name (exact case); enums are written as integers;
 // - std::string takes a string or null (null reads as ""); std::optional<T> takes null (empty) or a T;
 // - std::vector<X> takes an array, records take objects, OrderedMap<X> and std::vector<std::pair<std::string, X>>
 //   take objects (rows in file order); null for any of these reads as empty / default;
 // - LocalDateTime takes its text "yyyy-MM-dd HH:mm:ss" (and is written so);
 // - a Json field takes any value as is;
+// - a type with its own mapping provides, next to it (found by argument-dependent lookup),
+//   `void ReadJsonValue(const Json&, T&, const std::string& path)` and `Json WriteJsonValue(const T&)`;
 // - anything else throws JsonError naming the field: "field 'type': expected integer" (nested fields are written
 //   as a path: "field 'rows[2].type': ...").
 // Writing (ToJson) emits the fields in Describe order; floats are written as their shortest round-trip text.
@@ -35,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/enum_info.h"
 #include "engine/base/errors.h"
 #include "engine/base/wall_clock.h"
 
@@ -152,6 +156,15 @@ concept Record = requires(T& t, JsonReader& r) {
     t.Describe(r);
 };
 
+template <class T>
+concept CustomReadJson = requires(const Json& j, T& t, const std::string& path) {
+    ReadJsonValue(j, t, path);
+};
+template <class T>
+concept CustomWriteJson = requires(const T& t) {
+    { WriteJsonValue(t) } -> std::convertible_to<Json>;
+};
+
 [[noreturn]] void ThrowFieldError(const std::string& path, std::string_view what);
 std::string JoinPath(const std::string& path, std::string_view name);
 std::string IndexPath(const std::string& path, size_t index);
@@ -209,10 +222,22 @@ template <class T>
 void ReadValue(const Json& j, T& out, const std::string& path) {
     if constexpr (std::is_same_v<T, Json>) {
         out = j;
+    } else if constexpr (CustomReadJson<T>) {
+        ReadJsonValue(j, out, path);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) ThrowFieldError(path, "expected boolean");
         out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
+        if constexpr (EnumTraits<T>::registered) {
+            if (j.is_string()) {
+                const std::string& name = j.get_ref<const std::string&>();
+                auto v = EnumInfo<T>::Parse(name);
+                if (!v) ThrowFieldError(path, "no " + std::string(EnumInfo<T>::TypeName()) + " is named '" + name + "'");
+                out = *v;
+                return;
+            }
+            if (!j.is_number_integer()) ThrowFieldError(path, "expected integer or name");
+        }
         std::underlying_type_t<T> raw{};
         ReadInteger(j, raw, path);
         out = static_cast<T>(raw);
@@ -291,6 +316,8 @@ template <class T>
 Json WriteValue(const T& value) {
     if constexpr (std::is_same_v<T, Json>) {
         return value;
+    } else if constexpr (CustomWriteJson<T>) {
+        return WriteJsonValue(value);
     } else if constexpr (std::is_same_v<T, bool>) {
         return Json(value);
     } else if constexpr (std::is_enum_v<T>) {
