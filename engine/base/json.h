@@ -13,8 +13,7 @@
 // - member names match exactly (case-sensitive); members that name no field are skipped; missing members keep the
 //   field's default;
 // - integer fields take JSON integers in range only (not 1.5, not 1.0, not "5"); float/double take any number;
-//   bool takes true/false; enums take their underlying integer, and those with a QF_ENUM_NAMES table also their
-//   name (exact case); enums are written as integers;
+//   bool takes true/false; enums take their underlying integer (asset readers also take names, template.h);
 // - std::string takes a string or null (null reads as ""); std::optional<T> takes null (empty) or a T;
 // - std::vector<X> takes an array, records take objects, OrderedMap<X> and std::vector<std::pair<std::string, X>>
 //   take objects (rows in file order); null for any of these reads as empty / default;
@@ -38,7 +37,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/enum_info.h"
 #include "engine/base/errors.h"
 #include "engine/base/wall_clock.h"
 
@@ -228,16 +226,6 @@ void ReadValue(const Json& j, T& out, const std::string& path) {
         if (!j.is_boolean()) ThrowFieldError(path, "expected boolean");
         out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-        if constexpr (EnumTraits<T>::registered) {
-            if (j.is_string()) {
-                const std::string& name = j.get_ref<const std::string&>();
-                auto v = EnumInfo<T>::Parse(name);
-                if (!v) ThrowFieldError(path, "no " + std::string(EnumInfo<T>::TypeName()) + " is named '" + name + "'");
-                out = *v;
-                return;
-            }
-            if (!j.is_number_integer()) ThrowFieldError(path, "expected integer or name");
-        }
         std::underlying_type_t<T> raw{};
         ReadInteger(j, raw, path);
         out = static_cast<T>(raw);

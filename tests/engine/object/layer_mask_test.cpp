@@ -65,30 +65,21 @@ protected:
     qf::TestWorld world;
 };
 
-TEST_F(ReadableValues, EnumsAndMasksReadByNameOrNumberAndWriteAsNumbers) {
-    auto p = qf::FromJson<Probe>(qf::ParseJson(R"({"quality": "High", "plain": 1, "mask": ["Obstacle", "Dead"]})"));
-    EXPECT_EQ(p.quality, Quality::High);
-    EXPECT_EQ(p.plain, Plain::B);
+TEST_F(ReadableValues, MasksReadAsNumbersOrLayerNamesAndWriteAsNumbers) {
+    auto p = qf::FromJson<Probe>(qf::ParseJson(R"({"mask": ["Obstacle", "Dead"]})"));
     EXPECT_EQ(p.mask.value, (1u << 20) | (1u << 21));
     EXPECT_TRUE(p.mask.Contains(21));
     EXPECT_FALSE(p.mask.Contains(2));
-
-    auto n = qf::FromJson<Probe>(qf::ParseJson(R"({"quality": 1, "mask": 4294967295})"));
-    EXPECT_EQ(n.quality, Quality::Medium);
-    EXPECT_EQ(n.mask.value, ~0u);
+    EXPECT_EQ(qf::FromJson<Probe>(qf::ParseJson(R"({"mask": 4294967295})")).mask.value, ~0u);
     EXPECT_EQ(qf::FromJson<Probe>(qf::ParseJson(R"({"mask": []})")).mask.value, 0u);
+    EXPECT_EQ(qf::DumpJson(qf::ToJson(p)), R"({"quality":0,"plain":0,"mask":3145728})");
 
-    EXPECT_EQ(qf::DumpJson(qf::ToJson(p)), R"({"quality":4,"plain":1,"mask":3145728})");
-}
-
-TEST_F(ReadableValues, UnknownNamesAndWrongShapesNameTheField) {
     const struct {
         const char* text;
         const char* message;
     } cases[] = {
-        {R"({"quality": "high"})", "field 'quality': no Quality is named 'high'"},
-        {R"({"quality": true})", "field 'quality': expected integer or name"},
-        {R"({"plain": "B"})", "field 'plain': expected integer"},
+        // Records (tables, saves) stay strict: enum names are for assets only.
+        {R"({"quality": "High"})", "field 'quality': expected integer"},
         {R"({"mask": ["Obstacle", "Nowhere"]})", "field 'mask[1]': no layer is named 'Nowhere'"},
         {R"({"mask": [20]})", "field 'mask[0]': expected a layer name"},
         {R"({"mask": -1})", "field 'mask': integer out of range"},
@@ -97,25 +88,44 @@ TEST_F(ReadableValues, UnknownNamesAndWrongShapesNameTheField) {
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }
 
-TEST_F(ReadableValues, TemplateFieldsTakeNames) {
+TEST_F(ReadableValues, TemplateFieldsTakeEnumAndLayerNames) {
     auto asset = qf::Resources::FromText(
         R"({"type":"Template","root":{"name":"Unit","components":[)"
-        R"({"type":"ProbeComponent","fields":{"quality":"Medium","layers":["Dead"]}}]}})",
+        R"({"type":"ProbeComponent","fields":{"quality":"High","layers":["Dead"]}}]}})",
         "Units/Probe");
     auto tpl = std::dynamic_pointer_cast<const qf::Template>(asset);
     ASSERT_NE(tpl, nullptr);
     auto* c = qf::Instantiate(*tpl).Get<ProbeComponent>();
-    EXPECT_EQ(c->quality, Quality::Medium);
+    EXPECT_EQ(c->quality, Quality::High);
     EXPECT_EQ(c->layers.value, 1u << 21);
 
-    try {
-        qf::Resources::FromText(R"({"type":"Template","root":{"components":[)"
-                                R"({"type":"ProbeComponent","fields":{"layers":["Ghost"]}}]}})",
-                                "Units/Bad");
-        ADD_FAILURE() << "no error";
-    } catch (const qf::JsonError& e) {
-        EXPECT_NE(std::string(e.what()).find("no layer is named 'Ghost'"), std::string::npos) << e.what();
-        EXPECT_EQ(std::string(e.what()).rfind("Units/Bad", 0), 0u) << e.what();
+    auto numbered = std::dynamic_pointer_cast<const qf::Template>(qf::Resources::FromText(
+        R"({"type":"Template","root":{"components":[{"type":"ProbeComponent","fields":{"quality":1,"layers":3}}]}})",
+        "Units/Numbered"));
+    auto* n = qf::Instantiate(*numbered).Get<ProbeComponent>();
+    EXPECT_EQ(n->quality, Quality::Medium);
+    EXPECT_EQ(n->layers.value, 3u);
+
+    const struct {
+        const char* fields;
+        const char* message;
+    } cases[] = {
+        {R"({"layers":["Ghost"]})", "no layer is named 'Ghost'"},
+        {R"({"quality":"high"})", "no Quality is named 'high'"},
+        {R"({"quality":true})", "expected integer or name"},
+        {R"({"quality":2.5})", "expected integer or name"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.fields);
+        try {
+            qf::Resources::FromText(std::string(R"({"type":"Template","root":{"components":[)") +
+                                        R"({"type":"ProbeComponent","fields":)" + k.fields + "}]}}",
+                                    "Units/Bad");
+            ADD_FAILURE() << "no error";
+        } catch (const qf::JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("Units/Bad", 0), 0u) << e.what();
+        }
     }
 }
 
