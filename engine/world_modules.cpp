@@ -3,7 +3,9 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/ai/behaviour_tree.h"
 #include "engine/ai/sensor.h"
+#include "engine/animation/animator.h"
 #include "engine/frame/modules.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_data.h"
@@ -17,6 +19,8 @@
 #include "engine/pool/pools.h"
 #include "engine/render/camera.h"
 #include "engine/render/drag_camera.h"
+#include "engine/render/effects.h"
+#include "engine/tween/tween.h"
 
 namespace qf {
 
@@ -64,6 +68,12 @@ void InstallWorldModules() {
     InstallNavigation();
     InstallSensorModule();
     InstallCameraAndPools();
+    // The tween phase, then behaviour trees (ticked by game code only).
+    InstallTweenModule();
+    InstallBehaviourTreeModule();
+    // The animation phase: animators first, then particles and trails; image effects in the render phase.
+    InstallAnimation();
+    InstallRenderData();
 }
 
 }  // namespace qf

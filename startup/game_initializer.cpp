@@ -42,8 +42,8 @@ auto Step(std::string_view name, F&& body, std::string& failure) -> decltype(bod
     if (Observer()) Observer()(name);
     try {
         return body();
-    } catch (const std::exception& e) {
-        failure = "start-up failed at " + std::string(name) + ": " + qf::ExceptionText(e);
+    } catch (...) {
+        failure = "start-up failed at " + std::string(name) + ": " + qf::CurrentExceptionText();
         qf::Log::Error(failure);
         throw;
     }

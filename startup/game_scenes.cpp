@@ -7,8 +7,13 @@
 #include "startup/game_load.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/world_modules.h"
 
 void RegisterGameScenes() {
+    qf::InstallWorldModules();
+    // Layer names and the collision matrix before any template names a layer.
+    qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
     qf::Components::Register<qf::SceneLoader>("SceneLoader");
     qf::Components::Register<GameLoad>("GameLoad");
     qf::Components::Register<AdManager>("AdManager");

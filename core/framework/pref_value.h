@@ -85,8 +85,6 @@ public:
 };
 
 namespace pref_detail {
-// Logged in place of the exception's text when a serializer throws something that is not a std::exception.
-inline constexpr std::string_view kUnknownFailure = "unknown exception";
 // How a value prints in the serializer's failure log: its own text when it has one, else its type's name.
 template <class T>
 std::string ValueText(const T& value) {
@@ -117,14 +115,10 @@ private:
             std::string text = qf::Store::current().GetString(key, std::string()).value_or(std::string());
             try {
                 return deserializer(text);
-            } catch (const std::exception& e) {
-                qf::Log::Error("反序列化失败：" + text);
-                qf::Log::Exception(e);
-                return defaultValue;
             } catch (...) {
                 // Whatever a deserializer throws, a failed read gives the default.
                 qf::Log::Error("反序列化失败：" + text);
-                qf::Log::Error(pref_detail::kUnknownFailure);
+                qf::LogCurrentException();
                 return defaultValue;
             }
         };
@@ -134,13 +128,9 @@ private:
             std::string text;
             try {
                 text = serializer(value);
-            } catch (const std::exception& e) {
-                qf::Log::Error("序列化失败：" + pref_detail::ValueText(value));
-                qf::Log::Exception(e);
-                throw;
             } catch (...) {
                 qf::Log::Error("序列化失败：" + pref_detail::ValueText(value));
-                qf::Log::Error(pref_detail::kUnknownFailure);
+                qf::LogCurrentException();
                 throw;
             }
             qf::Store::current().SetString(key, std::move(text));

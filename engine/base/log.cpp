@@ -125,6 +125,22 @@ void Log::Exception(const std::exception& e) {
     Write(LogLevel::Error, ExceptionText(e));
 }
 
+std::string CurrentExceptionText() {
+    std::exception_ptr current = std::current_exception();
+    if (!current) return "Exception: no exception";
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        return ExceptionText(e);
+    } catch (...) {
+        return "Exception: unknown exception";
+    }
+}
+
+void LogCurrentException() {
+    Log::Error(CurrentExceptionText());
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     // Logging never throws: it runs inside the engine's exception guards, and a failing sink must not silence the
     // others.

@@ -80,6 +80,12 @@ public:
     static void ClearSinks();
 };
 
+// ExceptionText of the exception being handled ("Exception: unknown exception" for one not derived from
+// std::exception). Call it inside a catch block.
+std::string CurrentExceptionText();
+// An error line with CurrentExceptionText(): the one way an escaping exception is logged.
+void LogCurrentException();
+
 // Installs a capturing sink for the lifetime of the object (tests).
 class ScopedLogCapture {
 public:

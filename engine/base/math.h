@@ -29,6 +29,8 @@ struct Mathf {
     // Shortest signed difference between two angles in degrees, in (-180, 180].
     static float DeltaAngle(float current, float target);
     static bool IsFinite(float v) { return std::isfinite(v); }
+    // Hermite step from `from` to `to` as t goes 0..1 (t clamped).
+    static float SmoothStep(float from, float to, float t);
     // Plain comparisons, so a NaN first argument yields the second (std::max would keep the NaN).
     static float Max(float a, float b) { return a > b ? a : b; }
     static float Min(float a, float b) { return a < b ? a : b; }
@@ -231,6 +233,42 @@ struct Rect {
     friend constexpr bool operator==(const Rect& a, const Rect& b) {
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
     }
+};
+
+// 4x4 matrix for column vectors (p' = M * p); m[row][col]. Translation sits in the last column.
+struct Matrix4x4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    static Matrix4x4 identity() { return {}; }
+    static Matrix4x4 zero();
+    // Translation * rotation * scale.
+    static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
+    static Matrix4x4 Translate(Vector3 v) { return TRS(v, Quaternion::identity(), Vector3::one()); }
+    static Matrix4x4 Rotate(Quaternion q) { return TRS(Vector3::zero(), q, Vector3::one()); }
+    static Matrix4x4 Scale(Vector3 s) { return TRS(Vector3::zero(), Quaternion::identity(), s); }
+    // Right-handed view conventions are the renderer's; these map camera space (z forward) to clip space.
+    static Matrix4x4 Perspective(float fovDegrees, float aspect, float zNear, float zFar);
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
+
+    float& operator()(int row, int col) { return m[row][col]; }
+    float operator()(int row, int col) const { return m[row][col]; }
+    Vector3 GetColumn3(int col) const { return {m[0][col], m[1][col], m[2][col]}; }
+    Vector3 GetPosition() const { return GetColumn3(3); }
+
+    // Full transform with the perspective divide when the last row is not (0, 0, 0, 1).
+    Vector3 MultiplyPoint(Vector3 p) const;
+    // Affine transform (the last row ignored).
+    Vector3 MultiplyPoint3x4(Vector3 p) const;
+    // Direction: no translation.
+    Vector3 MultiplyVector(Vector3 v) const;
+    Matrix4x4 transpose() const;
+    // The zero matrix when the matrix is singular.
+    Matrix4x4 inverse() const;
+    bool isIdentity() const { return *this == Matrix4x4{}; }
+
+    friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
+    friend bool operator==(const Matrix4x4& a, const Matrix4x4& b);
+    friend bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
 };
 
 // Axis-aligned box given by its centre and half size.

@@ -4,6 +4,7 @@
 // in the distributions) so that the order of draws the game makes is the order of numbers consumed.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -30,10 +31,41 @@ private:
     std::mt19937 engine_;
 };
 
+// A stream of draws on a replaceable source, with the same distributions and draw counts as Random's.
+class RandomStream {
+public:
+    explicit RandomStream(std::shared_ptr<RandomSource> source);
+    RandomStream(const RandomStream&) = delete;
+    RandomStream& operator=(const RandomStream&) = delete;
+
+    int32_t Range(int32_t min, int32_t maxExclusive);
+    float Range(float min, float max);
+    float Value01();
+    Vector2 InsideUnitCircle();
+    Vector3 InsideUnitSphere();
+    // A uniform direction: draws the height, then the angle (two draws).
+    Vector3 OnUnitSphere();
+
+    // Replaces the source with a fresh std::mt19937 seeded with `seed`.
+    void Seed(uint32_t seed);
+    // Null installs a source seeded from the system.
+    void SetSource(std::shared_ptr<RandomSource> source);
+    std::shared_ptr<RandomSource> Source() const;
+
+private:
+    std::shared_ptr<RandomSource> Current() const;
+    mutable std::mutex mutex_;
+    std::shared_ptr<RandomSource> source_;
+};
+
 class Random {
 public:
-    // Replaces the source with a fresh std::mt19937 seeded with `seed`.
+    // Replaces the source with a fresh std::mt19937 seeded with `seed`, and reseeds the visual stream from the
+    // same seed (a different sequence, equally reproducible).
     static void Seed(uint32_t seed);
+    // The stream for looks only (shakes, particles): reproducible per seed, and drawing from it never shifts the
+    // game's own draws.
+    static RandomStream& Visual();
     // Uniform integer in [min, maxExclusive); min when maxExclusive <= min. One draw per call (more only in the
     // rare rejection of a biased value).
     static int32_t Range(int32_t min, int32_t maxExclusive);
@@ -56,7 +88,7 @@ public:
     static std::shared_ptr<RandomSource> GuidSource();
 };
 
-// Installs a source seeded with `seed` and restores the previous one at scope end (tests).
+// Seeds both streams with `seed` and restores their previous sources at scope end (tests).
 class ScopedRandomSeed {
 public:
     explicit ScopedRandomSeed(uint32_t seed);
@@ -66,6 +98,7 @@ public:
 
 private:
     std::shared_ptr<RandomSource> previous_;
+    std::shared_ptr<RandomSource> previousVisual_;
 };
 
 // Installs a given source (a scripted fake) and restores the previous one at scope end (tests).

@@ -65,7 +65,7 @@ void ValidateObject(const Json& obj, const std::string& path, std::vector<Templa
     if (obj.contains("active") && !obj["active"].is_boolean()) Bad(path + ".active", "expected boolean");
     if (obj.contains("layer")) {
         const Json& l = obj["layer"];
-        bool ok = (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) ||
+        bool ok = (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < Layers::kCount) ||
                   (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0);
         if (!ok) Bad(path + ".layer", "expected a layer 0..31 or a layer name");
     }
@@ -117,8 +117,19 @@ const Sprite* SpriteAtlas::GetSprite(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+Material::TextureLoader& Loader() {
+    static Material::TextureLoader loader = nullptr;
+    return loader;
+}
+}  // namespace
+
+void Material::SetTextureLoader(TextureLoader loader) {
+    Loader() = loader;
+}
+
 bool Material::HasProperty(std::string_view n) const {
-    return floats_.count(n) || vectors_.count(n) || colors_.count(n) || textures_.count(n);
+    return floats_.count(n) || vectors_.count(n) || colors_.count(n) || textures_.count(n) || textureObjects_.count(n);
 }
 float Material::GetFloat(std::string_view n) const {
     auto it = floats_.find(n);
@@ -145,7 +156,18 @@ void Material::SetVector(std::string_view n, Vec4 v) {
 void Material::SetColor(std::string_view n, Color c) {
     colors_[std::string(n)] = c;
 }
+std::shared_ptr<const Texture> Material::GetTextureObject(std::string_view n) const {
+    if (auto it = textureObjects_.find(n); it != textureObjects_.end()) return it->second;
+    auto it = textures_.find(n);
+    if (it == textures_.end() || it->second.empty() || !Loader()) return nullptr;
+    return Loader()(it->second);
+}
+void Material::SetTexture(std::string_view n, std::shared_ptr<const Texture> t) {
+    if (auto it = textures_.find(n); it != textures_.end()) textures_.erase(it);
+    textureObjects_[std::string(n)] = std::move(t);
+}
 void Material::SetTexture(std::string_view n, std::string t) {
+    if (auto it = textureObjects_.find(n); it != textureObjects_.end()) textureObjects_.erase(it);
     textures_[std::string(n)] = std::move(t);
 }
 

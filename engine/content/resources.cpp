@@ -24,7 +24,14 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<const Asset>, std::less<>> cache;
     std::vector<std::shared_ptr<Settings>> enabledSettings;  // in load order
     std::map<std::string, Resources::SettingsFactory, std::less<>> settings;
+    std::map<std::string, Resources::KindFactory, std::less<>> kinds;
+    std::vector<std::string> loading;  // paths being loaded, outermost first
 };
+
+bool BuiltInKind(std::string_view kind) {
+    return kind == "Template" || kind == "Scene" || kind == "SpriteAtlas" || kind == "Material" ||
+           kind == "AudioClip";
+}
 
 ResourceState& St() {
     static auto* s = new ResourceState();
@@ -73,6 +80,17 @@ const std::string& Resources::Root() {
     return St().root;
 }
 
+std::optional<fs::path> Resources::FilePath(std::string_view relative) {
+    if (!SafeRelative(relative, false) || relative.back() == '/') return std::nullopt;
+    return fs::path(St().root) / std::string(relative);
+}
+
+void Resources::RegisterKind(std::string typeName, KindFactory factory) {
+    if (BuiltInKind(typeName)) throw ArgumentError("RegisterKind: \"" + typeName + "\" is a built-in asset kind");
+    if (!factory) throw ArgumentError("RegisterKind: no factory for \"" + typeName + "\"");
+    St().kinds[std::move(typeName)] = std::move(factory);
+}
+
 void Resources::RegisterSettingsFactory(std::string typeName, SettingsFactory factory) {
     St().settings[std::move(typeName)] = std::move(factory);
 }
@@ -99,7 +117,10 @@ std::shared_ptr<const Asset> Resources::FromText(std::string_view text, std::str
         asset = AssetAccess::MakeMaterial(j, path);
     else if (kind == "AudioClip")
         asset = AssetAccess::Clip(j, path);
-    else if (auto it = St().settings.find(kind); it != St().settings.end()) {
+    else if (auto k = St().kinds.find(kind); k != St().kinds.end()) {
+        asset = k->second(j, path);
+        if (!asset) Bad(path, "the \"" + kind + "\" reader gave no asset");
+    } else if (auto it = St().settings.find(kind); it != St().settings.end()) {
         CheckKeys(j, {"type", "fields"}, path);
         Json fields = j.value("fields", Json::object());
         if (!fields.is_object()) Bad(path + ".fields", "expected an object");
@@ -129,9 +150,23 @@ std::shared_ptr<const Asset> Resources::LoadAsset(std::string_view pathView) {
         return nullptr;
     }
     std::string path(pathView);
+    // An asset that (through the assets it loads) loads itself would recurse without end.
+    if (std::find(st.loading.begin(), st.loading.end(), path) != st.loading.end()) {
+        std::string chain;
+        for (auto& p : st.loading) chain += p + " -> ";
+        Bad(path, "loads itself (" + chain + path + ")");
+    }
     auto text = ReadFile(fs::path(st.root) / (path + ".json"));
     if (!text) return nullptr;
-    auto asset = FromText(*text, path);
+    st.loading.push_back(path);
+    std::shared_ptr<const Asset> asset;
+    try {
+        asset = FromText(*text, path);
+    } catch (...) {
+        st.loading.pop_back();
+        throw;
+    }
+    st.loading.pop_back();
     st.cache[path] = asset;
     return asset;
 }

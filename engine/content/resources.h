@@ -62,6 +62,9 @@ private:
 // {"type":"Material","shader":"ui/gray","floats":{"_Radius":1},"vectors":{"_Center":[0,0,0,0]},
 //  "colors":{"_BaseColor":[1,1,1,1]},"textures":{"_MainTex":"Textures/x.png"}}
 // A loaded material is shared and read-only; Copy() gives an instance to change.
+// A texture slot holds either a file path (decoded lazily by the render layer) or a texture object made at run time.
+class Texture;  // engine/render/texture.h
+
 class Material : public Asset {
 public:
     struct Vec4 {
@@ -74,12 +77,22 @@ public:
     float GetFloat(std::string_view name) const;
     Vec4 GetVector(std::string_view name) const;
     Color GetColor(std::string_view name) const;
+    // The slot's file path; "" for an object slot.
     std::string GetTexture(std::string_view name) const;
+    // The slot's texture: the object set at run time, else its path decoded by the installed texture loader
+    // (null without one, for an absent slot or a file that does not load).
+    std::shared_ptr<const Texture> GetTextureObject(std::string_view name) const;
     void SetFloat(std::string_view name, float v);
     void SetVector(std::string_view name, Vec4 v);
     void SetColor(std::string_view name, Color c);
+    // A path or an object replaces whatever the slot held.
     void SetTexture(std::string_view name, std::string texture);
+    void SetTexture(std::string_view name, std::shared_ptr<const Texture> texture);
     std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }
+
+    // How path slots become textures (the render layer installs its loader).
+    using TextureLoader = std::shared_ptr<const Texture> (*)(std::string_view file);
+    static void SetTextureLoader(TextureLoader loader);
 
 private:
     friend struct AssetAccess;
@@ -88,6 +101,7 @@ private:
     std::map<std::string, Vec4, std::less<>> vectors_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, std::string, std::less<>> textures_;
+    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textureObjects_;
 };
 
 // {"type":"AudioClip","file":"Audio/click.ogg","length":0.25}
@@ -130,6 +144,16 @@ public:
     static bool Exists(std::string_view path);
     // Parses an asset from text (tests and tools); `path` names it in errors.
     static std::shared_ptr<const Asset> FromText(std::string_view text, std::string_view path);
+
+    // A file under the assets root by a relative path with its extension ("Textures/Card.png"), by the rules of
+    // resource paths; none when the path is empty, absolute or leaves the root. The file need not exist.
+    static std::optional<std::filesystem::path> FilePath(std::string_view relative);
+
+    // Registers a top-level asset kind: `factory` gets the parsed document and the asset path, checks its own
+    // members (JsonError naming the path) and may load other assets; the kernel names and caches the result. A
+    // path that ends up loading itself is a JsonError. Built-in kinds cannot be replaced (ArgumentError).
+    using KindFactory = std::function<std::shared_ptr<Asset>(const Json& doc, const std::string& path)>;
+    static void RegisterKind(std::string typeName, KindFactory factory);
 
     // Registers a settings class under its "type" name.
     template <class T>

@@ -96,18 +96,16 @@ namespace detail {
 Object& BuildTemplateTree(const Json& rootObj, const std::string& path, std::string rootName) {
     World& w = World::Get();
     Resolvers resolvers;
-    ++w.suppressCreate;
+    SuppressCreates held(w);
     Object* root = nullptr;
     try {
         root = &BuildObject(w, rootObj, nullptr, path, resolvers);
         root->SetName(std::move(rootName));
         for (auto& r : resolvers) r(*root);
     } catch (...) {
-        --w.suppressCreate;
         if (root) w.DestroyTree(*root);
         throw;
     }
-    --w.suppressCreate;
     return *root;
 }
 
@@ -118,27 +116,27 @@ Object& InstantiateTemplate(const Template& t, Object* parent, bool keepWorld, c
                             const Quaternion* rot) {
     detail::World& w = detail::World::Get();
     if (parent) parent->CheckAlive();
-    ++w.suppressCreate;
     Object* o = nullptr;
-    try {
-        o = &detail::BuildTemplateTree(t.root(), t.path(), t.rootName() + "(Clone)");
-        Vector3 lp = o->localPosition();
-        Quaternion lr = o->localRotation();
-        if (parent) {
-            o->SetParent(parent, keepWorld);
-            if (!keepWorld) {
-                o->SetLocalPosition(lp);
-                o->SetLocalRotation(lr);
+    {
+        detail::SuppressCreates held(w);
+        try {
+            o = &detail::BuildTemplateTree(t.root(), t.path(), t.rootName() + "(Clone)");
+            Vector3 lp = o->localPosition();
+            Quaternion lr = o->localRotation();
+            if (parent) {
+                o->SetParent(parent, keepWorld);
+                if (!keepWorld) {
+                    o->SetLocalPosition(lp);
+                    o->SetLocalRotation(lr);
+                }
             }
+            if (pos) o->SetPosition(*pos);
+            if (rot) o->SetRotation(*rot);
+        } catch (...) {
+            if (o) w.DestroyTree(*o);
+            throw;
         }
-        if (pos) o->SetPosition(*pos);
-        if (rot) o->SetRotation(*rot);
-    } catch (...) {
-        --w.suppressCreate;
-        if (o) w.DestroyTree(*o);
-        throw;
     }
-    --w.suppressCreate;
     w.ComputeTreeFlags(*o);
     Ref<Object> keep(o);
     w.RunCreates(*o);

@@ -4,6 +4,9 @@
 
 namespace qf::detail {
 
+// The longest real frame the clocks advance by; a longer pause counts as this much.
+inline constexpr double kMaxFrameDelta = 1.0 / 3.0;
+
 struct ClockState {
     double delta = 0, unscaledDelta = 0, time = 0, unscaledTime = 0, realTime = 0;
     double fixedTime = 0, fixedAccumulator = 0;

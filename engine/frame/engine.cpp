@@ -20,7 +20,6 @@ namespace qf {
 
 namespace {
 
-constexpr double kMaxDelta = 1.0 / 3.0;
 constexpr double kMaxFixedSteps = 100000;
 
 struct Hook {
@@ -102,7 +101,7 @@ void Engine::Step(double realSeconds) {
         // 1. Input and clocks.
         st.phase = FramePhase::Begin;
         double real = (std::isfinite(realSeconds) && realSeconds > 0) ? realSeconds : 0.0;
-        double dt = std::min(real, kMaxDelta);
+        double dt = std::min(real, detail::kMaxFrameDelta);
         clk.realTime += real;
         clk.unscaledDelta = dt;
         clk.delta = dt * clk.timeScale;
@@ -124,7 +123,8 @@ void Engine::Step(double realSeconds) {
         st.phase = FramePhase::FixedStep;
         clk.fixedAccumulator += clk.delta;
         // Bounded before the conversion: a tiny fixed step must not overflow the step count.
-        const int maxSteps = static_cast<int>(std::clamp(kMaxDelta / clk.fixedStep + 1e-9, 1.0, kMaxFixedSteps));
+        const int maxSteps =
+            static_cast<int>(std::clamp(detail::kMaxFrameDelta / clk.fixedStep + 1e-9, 1.0, kMaxFixedSteps));
         // Tolerance of the accumulated sum, relative for tiny steps so a frame without time runs none.
         const double slack = std::min(1e-7, clk.fixedStep * 1e-5);
         int steps = 0;

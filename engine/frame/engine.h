@@ -1,15 +1,6 @@
 #pragma once
-// The frame loop. One call of Step runs one whole frame in the order documented in engine/README.md:
-//  1 input sampled, clocks advanced, frameCount += 1
-//  2 start point (then one focus-gained on the first frame)
-//  3 fixed steps due by the accumulated scaled time: start point, OnFixedStep, physics hooks
-//  4 start point, OnUpdate
-//  5 routine resumes (next-frame, seconds, real-time, until), then due delayed calls
-//  6 tween hooks   7 animation hooks
-//  8 start point, OnAfterUpdate
-//  9 render hooks (a null frame headless)
-// 10 end-of-frame routine resumes
-// 11 deferred destroys, then a pending scene load (then teardown when a quit was asked)
+// The frame loop. One call of Step runs one whole frame; the order of its phases is the contract in engine/README.md
+// ("The frame").
 #include <functional>
 
 namespace qf {

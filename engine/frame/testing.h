@@ -10,6 +10,11 @@
 
 namespace qf {
 
+// Throws InvalidOperationError naming what broke when the world's bookkeeping (start lists, execution order,
+// OnEnabled pairing, routine and delayed-call counts) disagrees with itself. Debug builds run it after every frame of
+// RunFrames and RunSeconds, and when a TestWorld ends.
+void ValidateWorld();
+
 // Runs `count` frames of `dt` real seconds each.
 void RunFrames(int count, double dt = 0.02);
 // Runs frames of `dt` until `seconds` of real time have passed (rounded to whole frames).

@@ -61,7 +61,7 @@ void Time::SetTimeScale(float scale) {
     Clock().timeScale = scale;
 }
 float Time::maximumDelta() {
-    return 1.0f / 3.0f;
+    return static_cast<float>(detail::kMaxFrameDelta);
 }
 bool Time::inFixedStep() {
     return Clock().inFixedStep;

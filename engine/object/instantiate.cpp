@@ -57,29 +57,30 @@ Object& InstantiateAndMap(const Object& original, Object* parent, bool keepWorld
     Vector3 wp = original.position();
     Quaternion wr = original.rotation();
     CloneWork work;
-    ++w.suppressCreate;
     Object* copy = nullptr;
-    try {
-        copy = &CloneTree(w, original, nullptr, work);
-        copy->SetName(original.name() + "(Clone)");
-        copy->SetPosition(wp);
-        copy->SetRotation(wr);
-        if (parent) {
-            copy->SetParent(parent, keepWorld);
-            if (!keepWorld) {
-                copy->SetLocalPosition(original.localPosition());
-                copy->SetLocalRotation(original.localRotation());
+    {
+        SuppressCreates held(w);
+        try {
+            copy = &CloneTree(w, original, nullptr, work);
+            copy->SetName(original.name() + "(Clone)");
+            copy->SetPosition(wp);
+            copy->SetRotation(wr);
+            if (parent) {
+                copy->SetParent(parent, keepWorld);
+                if (!keepWorld) {
+                    copy->SetLocalPosition(original.localPosition());
+                    copy->SetLocalRotation(original.localRotation());
+                }
             }
+            for (Component* c : work.components)
+                if (c->type().remap) c->type().remap(*c, work.map);
+        } catch (...) {
+            // A copy that failed half-way (a component's copy threw) leaves nothing behind; nothing on it was
+            // created, so no callback runs.
+            if (work.root) w.DestroyTree(*work.root);
+            throw;
         }
-        for (Component* c : work.components)
-            if (c->type().remap) c->type().remap(*c, work.map);
-    } catch (...) {
-        // A copy that failed half-way (a component's copy threw) leaves nothing behind.
-        --w.suppressCreate;
-        if (work.root) w.DestroyTree(*work.root);
-        throw;
     }
-    --w.suppressCreate;
     w.ComputeTreeFlags(*copy);
     if (find && found) {
         EngineObject* e = work.map.Find(find->handleIndex(), find->handleGeneration());
@@ -103,18 +104,14 @@ Object& Instantiate(const Object& original, Object* parent, bool keepWorld) {
 
 Object& Instantiate(const Object& original, Vector3 position, Quaternion rotation, Object* parent) {
     World& w = World::Get();
-    ++w.suppressCreate;
     Object* copy = nullptr;
-    // Place before the creation callbacks run, so OnCreate sees the final placement.
-    try {
+    {
+        // Place before the creation callbacks run, so OnCreate sees the final placement.
+        detail::SuppressCreates held(w);
         copy = &detail::InstantiateAndMap(original, parent, true, nullptr, nullptr);
         copy->SetPosition(position);
         copy->SetRotation(rotation);
-    } catch (...) {
-        --w.suppressCreate;
-        throw;
     }
-    --w.suppressCreate;
     Ref<Object> keep(copy);
     w.RunCreates(*copy);
     if (!keep.alive()) throw MissingReferenceError("Instantiate: the copy was destroyed by its own creation");

@@ -8,6 +8,13 @@ namespace qf {
 
 using detail::World;
 
+namespace {
+void CheckLayer(int layer) {
+    if (layer < 0 || layer >= Layers::kCount)
+        throw ArgumentError("layer " + std::to_string(layer) + " is outside 0.." + std::to_string(Layers::kCount - 1));
+}
+}  // namespace
+
 // ======================= Object =======================
 
 Object::Object(PrivateTag, std::string name) : name_(std::move(name)) {}
@@ -52,8 +59,7 @@ int Object::layer() const {
 }
 void Object::SetLayer(int layer) {
     CheckLive();
-    if (layer < 0 || layer >= Layers::kCount)
-        throw ArgumentError("layer " + std::to_string(layer) + " is outside 0..31");
+    CheckLayer(layer);
     if (layer_ == layer) return;
     layer_ = layer;
     Touch();
@@ -208,8 +214,8 @@ Object* Object::FindNamed(std::string_view name) {
 // ======================= layers =======================
 
 namespace {
-std::array<std::string, 32>& LayerNames() {
-    static std::array<std::string, 32> names = {"Default"};
+std::array<std::string, Layers::kCount>& LayerNames() {
+    static std::array<std::string, Layers::kCount> names = {"Default"};
     return names;
 }
 }  // namespace
@@ -222,15 +228,15 @@ int Layers::NameToLayer(std::string_view name) {
     return -1;
 }
 std::string Layers::LayerToName(int layer) {
-    if (layer < 0 || layer >= kCount) throw ArgumentError("layer " + std::to_string(layer) + " is outside 0..31");
+    CheckLayer(layer);
     return LayerNames()[static_cast<size_t>(layer)];
 }
 void Layers::SetName(int layer, std::string name) {
-    if (layer < 0 || layer >= kCount) throw ArgumentError("layer " + std::to_string(layer) + " is outside 0..31");
+    CheckLayer(layer);
     LayerNames()[static_cast<size_t>(layer)] = std::move(name);
 }
 uint32_t Layers::Bit(int layer) {
-    if (layer < 0 || layer >= kCount) throw ArgumentError("layer " + std::to_string(layer) + " is outside 0..31");
+    CheckLayer(layer);
     return 1u << layer;
 }
 uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {

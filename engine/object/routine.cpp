@@ -80,10 +80,8 @@ void Finish(RoutineState& s) {
 void LogRoutineError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        LogEscaped(e);
     } catch (...) {
-        LogEscapedUnknown();
+        LogCurrentException();
     }
 }
 
@@ -250,11 +248,8 @@ void RoutinesResumePhase() {
                 bool threw = false;
                 try {
                     ready = s->pred && (*s->pred)();
-                } catch (const std::exception& e) {
-                    LogEscaped(e);
-                    threw = true;
                 } catch (...) {
-                    LogEscapedUnknown();
+                    LogCurrentException();
                     threw = true;
                 }
                 if (threw) {
@@ -316,6 +311,16 @@ void RoutinesClear() {
         sched.list.clear();
         sched.calls.clear();
     }
+}
+
+std::unordered_map<const Component*, ScheduledCounts> ScheduledPerHost() {
+    std::unordered_map<const Component*, ScheduledCounts> out;
+    auto& sched = Sched();
+    for (auto& s : sched.list)
+        if (!s->finished) ++out[s->host].routines;
+    for (auto& c : sched.calls)
+        if (!c.done) ++out[c.host].calls;
+    return out;
 }
 
 }  // namespace detail

@@ -67,176 +67,181 @@ bool StartChild(PromiseBase& child, std::coroutine_handle<> childHandle, Promise
 
 }  // namespace detail
 
-// ---- awaitables ----
+namespace detail {
 
-// Resumes at the next frame's routine phase.
-struct NextFrame {
+// The common shape of the waits: always suspend, resume with nothing, register the wait with the scheduler
+// (`seconds` and `pred` when the awaitable has them).
+template <class Self, WaitKind Kind>
+struct Wait {
     bool await_ready() const noexcept { return false; }
-    template <detail::RoutinePromise P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        detail::SetWait(*h.promise().state, h, detail::WaitKind::NextFrame, 0, nullptr);
-    }
-    void await_resume() const noexcept {}
-};
-
-// Resumes at the first routine phase where scaled game time has advanced by `seconds` since the await (at least the
-// next frame; NaN counts as 0; infinity waits until the routine is stopped). A value can be kept and awaited again:
-// each await counts from its own start.
-struct WaitSeconds {
-    float seconds = 0;
-    explicit WaitSeconds(float s) : seconds(s) {}
-    bool await_ready() const noexcept { return false; }
-    template <detail::RoutinePromise P>
+    template <RoutinePromise P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        detail::SetWait(*h.promise().state, h, detail::WaitKind::Seconds, seconds, nullptr);
+        const Self& self = static_cast<const Self&>(*this);
+        double seconds = 0;
+        const std::function<bool()>* pred = nullptr;
+        if constexpr (requires { self.seconds; }) seconds = self.seconds;
+        if constexpr (requires { self.pred; }) pred = &self.pred;
+        SetWait(*h.promise().state, h, Kind, seconds, pred);
     }
     void await_resume() const noexcept {}
 };
 
-// Like WaitSeconds in real time (unaffected by the time scale).
-struct WaitRealtime {
-    float seconds = 0;
-    explicit WaitRealtime(float s) : seconds(s) {}
-    bool await_ready() const noexcept { return false; }
-    template <detail::RoutinePromise P>
-    void await_suspend(std::coroutine_handle<P> h) const {
-        detail::SetWait(*h.promise().state, h, detail::WaitKind::Realtime, seconds, nullptr);
-    }
-    void await_resume() const noexcept {}
-};
-
-// Resumes in this frame's end-of-frame phase (the next frame's when already in it).
-struct EndOfFrame {
-    bool await_ready() const noexcept { return false; }
-    template <detail::RoutinePromise P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        detail::SetWait(*h.promise().state, h, detail::WaitKind::EndOfFrame, 0, nullptr);
-    }
-    void await_resume() const noexcept {}
-};
-
-// Resumes at the first routine phase, from the next frame on, where `pred` returns true.
-struct WaitUntil {
-    std::function<bool()> pred;
-    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
-    bool await_ready() const noexcept { return false; }
-    template <detail::RoutinePromise P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        detail::SetWait(*h.promise().state, h, detail::WaitKind::Until, 0, &pred);
-    }
-    void await_resume() const noexcept {}
-};
-
-// ---- routine types ----
-
-class Routine {
+// Owns a routine's coroutine frame until it is handed to the scheduler (Release) or dropped.
+template <class Promise>
+class RoutineFrame {
 public:
-    struct promise_type : detail::PromiseBase {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        void return_void() noexcept {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = std::coroutine_handle<Promise>;
 
-    Routine() = default;
-    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-    Routine& operator=(Routine&& o) noexcept {
+    RoutineFrame() = default;
+    RoutineFrame(RoutineFrame&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    RoutineFrame& operator=(RoutineFrame&& o) noexcept {
         if (this != &o) {
             Reset();
             h_ = std::exchange(o.h_, {});
         }
         return *this;
     }
-    Routine(const Routine&) = delete;
-    Routine& operator=(const Routine&) = delete;
-    ~Routine() { Reset(); }
+    ~RoutineFrame() { Reset(); }
 
     bool valid() const { return static_cast<bool>(h_); }
     // Hands the frame over to the scheduler.
     Handle Release() { return std::exchange(h_, {}); }
 
-    // `co_await child`: the child runs on the parent's host, its first step at once.
-    struct Awaiter {
-        Handle child;
-        ~Awaiter() {
-            if (child) child.destroy();
-        }
-        bool await_ready() const noexcept { return !child; }
-        template <detail::RoutinePromise P>
-        bool await_suspend(std::coroutine_handle<P> parent) {
-            return detail::StartChild(child.promise(), child, parent.promise(), parent);
-        }
-        void await_resume() {
-            if (child && child.promise().error) std::rethrow_exception(child.promise().error);
-        }
-    };
-    Awaiter operator co_await() && { return Awaiter{Release()}; }
+protected:
+    explicit RoutineFrame(Handle h) : h_(h) {}
 
 private:
-    explicit Routine(Handle h) : h_(h) {}
     void Reset() {
         if (h_) h_.destroy();
         h_ = {};
     }
     Handle h_;
+};
+
+// `co_await child`: the child runs on the parent's host, its first step at once; its exception is rethrown at the
+// parent's await.
+template <class Promise>
+struct ChildAwaiter {
+    std::coroutine_handle<Promise> child;
+    explicit ChildAwaiter(std::coroutine_handle<Promise> h) : child(h) {}
+    ChildAwaiter(const ChildAwaiter&) = delete;
+    ChildAwaiter& operator=(const ChildAwaiter&) = delete;
+    ~ChildAwaiter() {
+        if (child) child.destroy();
+    }
+    bool await_ready() const noexcept { return !child; }
+    template <RoutinePromise P>
+    bool await_suspend(std::coroutine_handle<P> parent) {
+        return StartChild(child.promise(), child, parent.promise(), parent);
+    }
+
+protected:
+    void RethrowChildError() const {
+        if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+    }
+};
+
+}  // namespace detail
+
+// ---- awaitables ----
+
+// Resumes at the next frame's routine phase.
+struct NextFrame : detail::Wait<NextFrame, detail::WaitKind::NextFrame> {};
+
+// Resumes at the first routine phase where scaled game time has advanced by `seconds` since the await (at least the
+// next frame; NaN counts as 0; infinity waits until the routine is stopped). A value can be kept and awaited again:
+// each await counts from its own start.
+struct WaitSeconds : detail::Wait<WaitSeconds, detail::WaitKind::Seconds> {
+    float seconds = 0;
+    explicit WaitSeconds(float s) : seconds(s) {}
+};
+
+// Like WaitSeconds in real time (unaffected by the time scale).
+struct WaitRealtime : detail::Wait<WaitRealtime, detail::WaitKind::Realtime> {
+    float seconds = 0;
+    explicit WaitRealtime(float s) : seconds(s) {}
+};
+
+// Resumes in this frame's end-of-frame phase (the next frame's when already in it).
+struct EndOfFrame : detail::Wait<EndOfFrame, detail::WaitKind::EndOfFrame> {};
+
+// Resumes at the first routine phase, from the next frame on, where `pred` returns true.
+struct WaitUntil : detail::Wait<WaitUntil, detail::WaitKind::Until> {
+    std::function<bool()> pred;
+    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+};
+
+// ---- routine types ----
+
+class Routine;
+template <class T>
+class ValueRoutine;
+
+namespace detail {
+struct VoidPromise : PromiseBase {
+    Routine get_return_object();
+    void return_void() noexcept {}
+};
+template <class T>
+struct ValuePromise : PromiseBase {
+    std::shared_ptr<std::optional<T>> value = std::make_shared<std::optional<T>>();
+    ValueRoutine<T> get_return_object();
+    void return_void() noexcept {}
+    NextFrame yield_value(T v) {
+        *value = std::move(v);
+        return {};
+    }
+};
+}  // namespace detail
+
+class Routine : public detail::RoutineFrame<detail::VoidPromise> {
+public:
+    using promise_type = detail::VoidPromise;
+    Routine() = default;
+
+    struct Awaiter : detail::ChildAwaiter<promise_type> {
+        using ChildAwaiter::ChildAwaiter;
+        void await_resume() { RethrowChildError(); }
+    };
+    Awaiter operator co_await() && { return Awaiter(Release()); }
+
+private:
+    friend promise_type;
+    explicit Routine(Handle h) : RoutineFrame(h) {}
 };
 
 template <class T>
-class ValueRoutine {
+class ValueRoutine : public detail::RoutineFrame<detail::ValuePromise<T>> {
+    using Base = detail::RoutineFrame<detail::ValuePromise<T>>;
+
 public:
-    struct promise_type : detail::PromiseBase {
-        std::shared_ptr<std::optional<T>> value = std::make_shared<std::optional<T>>();
-        ValueRoutine get_return_object() {
-            return ValueRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        void return_void() noexcept {}
-        NextFrame yield_value(T v) {
-            *value = std::move(v);
-            return {};
-        }
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
+    using promise_type = detail::ValuePromise<T>;
+    using Handle = typename Base::Handle;
     ValueRoutine() = default;
-    ValueRoutine(ValueRoutine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-    ValueRoutine& operator=(ValueRoutine&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            h_ = std::exchange(o.h_, {});
-        }
-        return *this;
-    }
-    ~ValueRoutine() { Reset(); }
-
-    bool valid() const { return static_cast<bool>(h_); }
-    Handle Release() { return std::exchange(h_, {}); }
 
     // `co_await child` runs it to its end and gives the last value it yielded (empty when none).
-    struct Awaiter {
-        Handle child;
-        ~Awaiter() {
-            if (child) child.destroy();
-        }
-        bool await_ready() const noexcept { return !child; }
-        template <detail::RoutinePromise P>
-        bool await_suspend(std::coroutine_handle<P> parent) {
-            return detail::StartChild(child.promise(), child, parent.promise(), parent);
-        }
+    struct Awaiter : detail::ChildAwaiter<promise_type> {
+        using detail::ChildAwaiter<promise_type>::ChildAwaiter;
         std::optional<T> await_resume() {
-            if (!child) return std::nullopt;
-            if (child.promise().error) std::rethrow_exception(child.promise().error);
-            return *child.promise().value;
+            if (!this->child) return std::nullopt;
+            this->RethrowChildError();
+            return *this->child.promise().value;
         }
     };
-    Awaiter operator co_await() && { return Awaiter{Release()}; }
+    Awaiter operator co_await() && { return Awaiter(this->Release()); }
 
 private:
-    explicit ValueRoutine(Handle h) : h_(h) {}
-    void Reset() {
-        if (h_) h_.destroy();
-        h_ = {};
-    }
-    Handle h_;
+    friend promise_type;
+    explicit ValueRoutine(Handle h) : Base(h) {}
 };
+
+inline Routine detail::VoidPromise::get_return_object() {
+    return Routine(std::coroutine_handle<VoidPromise>::from_promise(*this));
+}
+template <class T>
+ValueRoutine<T> detail::ValuePromise<T>::get_return_object() {
+    return ValueRoutine<T>(std::coroutine_handle<ValuePromise<T>>::from_promise(*this));
+}
 
 // ---- handles, starting and stopping ----
 

@@ -1,5 +1,7 @@
 #pragma once
 // What the world and the frame loop call in the routine scheduler (engine sources only).
+#include <unordered_map>
+
 namespace qf {
 class Component;
 }
@@ -16,5 +18,12 @@ void RoutinesStopHost(Component& host);
 void RoutinesHostDestroyed(Component& host);
 // Drops every routine and delayed call.
 void RoutinesClear();
+
+// Live routines and pending delayed calls per host, as the scheduler holds them (for the world's validation).
+struct ScheduledCounts {
+    int routines = 0;
+    int calls = 0;
+};
+std::unordered_map<const Component*, ScheduledCounts> ScheduledPerHost();
 
 }  // namespace qf::detail

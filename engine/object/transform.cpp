@@ -50,7 +50,7 @@ Vector3 Object::position() const {
     CheckLive();
     if (!parent_) return localPosition_;
     uint64_t key = detail::TransformStamp(*this);
-    if (pose_.key != key) pose_ = PoseCache{key};
+    if (pose_.key != key) { pose_ = PoseCache(); pose_.key = key; }
     if (!pose_.hasPosition) {
         pose_.position = parent_->TransformPoint(localPosition_);
         pose_.hasPosition = true;
@@ -77,7 +77,7 @@ Quaternion Object::rotation() const {
     CheckLive();
     if (!parent_) return localRotation_;
     uint64_t key = detail::TransformStamp(*this);
-    if (pose_.key != key) pose_ = PoseCache{key};
+    if (pose_.key != key) { pose_ = PoseCache(); pose_.key = key; }
     if (!pose_.hasRotation) {
         pose_.rotation = parent_->rotation() * localRotation_;
         pose_.hasRotation = true;
@@ -122,7 +122,7 @@ Vector3 Object::lossyScale() const {
     CheckLive();
     if (!parent_) return localScale_;
     uint64_t key = detail::TransformStamp(*this);
-    if (pose_.key != key) pose_ = PoseCache{key};
+    if (pose_.key != key) { pose_ = PoseCache(); pose_.key = key; }
     if (!pose_.hasScale) {
         pose_.scale = Vector3::Scale(parent_->lossyScale(), localScale_);
         pose_.hasScale = true;

@@ -277,9 +277,7 @@ void World::DestroyRoots(bool all) {
 void World::StartPoint() {
     if (needResort) {
         needResort = false;
-        std::stable_sort(started.begin(), started.end(), [](const Component* a, const Component* b) {
-            return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
-        });
+        std::stable_sort(started.begin(), started.end(), ByExecutionOrder);
     }
     for (;;) {
         std::vector<Component*> batch;
@@ -296,12 +294,9 @@ void World::StartPoint() {
             started.push_back(c);
             Guard(*c, [&] { c->OnStart(); });
         }
-        auto less = [](const Component* a, const Component* b) {
-            return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
-        };
-        std::sort(started.begin() + static_cast<std::ptrdiff_t>(firstNew), started.end(), less);
+        std::sort(started.begin() + static_cast<std::ptrdiff_t>(firstNew), started.end(), ByExecutionOrder);
         std::inplace_merge(started.begin(), started.begin() + static_cast<std::ptrdiff_t>(firstNew), started.end(),
-                           less);
+                           ByExecutionOrder);
         pendingStart.erase(
             std::remove_if(pendingStart.begin(), pendingStart.end(), [](Component* c) { return !c->startQueued_; }),
             pendingStart.end());
@@ -346,9 +341,7 @@ void World::ReorderForTable() {
         return;
     }
     w.needResort = false;
-    std::stable_sort(w.started.begin(), w.started.end(), [](const Component* a, const Component* b) {
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
-    });
+    std::stable_sort(w.started.begin(), w.started.end(), ByExecutionOrder);
 }
 
 void World::BuildScene(const std::function<void()>& builder) {
@@ -360,9 +353,7 @@ void World::BuildScene(const std::function<void()>& builder) {
     buildingScene = false;
     std::vector<Component*> deferred;
     deferred.swap(sceneDeferred);
-    std::stable_sort(deferred.begin(), deferred.end(), [](const Component* a, const Component* b) {
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
-    });
+    std::stable_sort(deferred.begin(), deferred.end(), ByExecutionOrder);
     for (Component* c : deferred)
         if (!c->destroyed() && c->object_->activeInTree_) Create(*c);
 }

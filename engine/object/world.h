@@ -88,6 +88,10 @@ public:
         --c.running_;
     }
 
+    // The per-frame call order: execution order, then creation.
+    static bool ByExecutionOrder(const Component* a, const Component* b) {
+        return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
+    }
     static bool Eligible(const Component& c) {
         return !c.destroyed() && c.created_ && c.enabled_ && !c.destroyRequested_ && c.object_->activeInTree_ &&
                !c.object_->destroyRequested_;
@@ -109,6 +113,20 @@ public:
     // scene's active components in execution order.
     void BuildScene(const std::function<void()>& builder);
     void ResetAll();
+    // Checks the world's bookkeeping against itself and the routine scheduler; empty when it holds, else what broke.
+    std::string Validate() const;
+};
+
+// Holds creation callbacks back while a tree is built and placed; the caller runs them after (RunCreates).
+class SuppressCreates {
+public:
+    explicit SuppressCreates(World& w) : w_(w) { ++w_.suppressCreate; }
+    ~SuppressCreates() { --w_.suppressCreate; }
+    SuppressCreates(const SuppressCreates&) = delete;
+    SuppressCreates& operator=(const SuppressCreates&) = delete;
+
+private:
+    World& w_;
 };
 
 template <class Fn>

@@ -31,10 +31,6 @@ bool TinyScale(Vector3 s) {
     return std::fabs(s.x) < kMinScale || std::fabs(s.y) < kMinScale || std::fabs(s.z) < kMinScale;
 }
 
-bool Usable(const Component& c) {
-    return !c.destroyed() && !c.pendingDestroy() && !c.object().pendingDestroy();
-}
-
 bool SamePose(Vector3 a, Quaternion qa, Vector3 b, Quaternion qb) {
     return a == b && qa == qb;
 }

@@ -52,9 +52,8 @@ std::string VolumeText(float v) {
 // ---- clips ----
 
 std::string ClipFilePath(const AudioClip& clip) {
-    const std::string& file = clip.file();
-    if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) return std::string();
-    return Resources::Root() + "/" + file;
+    auto file = Resources::FilePath(clip.file());
+    return file ? file->string() : std::string();
 }
 
 WavInfo WavInfo::Read(const std::string& path) {

@@ -24,7 +24,9 @@ Frame CameraFrame(const Object& o) {
 // orthographic one.
 Vector2 HalfSize(const Camera& c) {
     float halfHeight = c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * 0.5f * kDegToRad);
-    return {halfHeight * Camera::aspect(), halfHeight};
+    const int w = c.pixelWidth(), h = c.pixelHeight();
+    const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+    return {halfHeight * aspect, halfHeight};
 }
 
 }  // namespace
@@ -40,8 +42,16 @@ float Camera::aspect() {
     return h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
 }
 
+int Camera::pixelWidth() const {
+    return target ? target->width() : App::screenWidth();
+}
+
+int Camera::pixelHeight() const {
+    return target ? target->height() : App::screenHeight();
+}
+
 Ray Camera::ScreenRay(Vector2 pixel) const {
-    const float w = static_cast<float>(App::screenWidth()), h = static_cast<float>(App::screenHeight());
+    const float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
     // Normalised device coordinates: -1 at the left / bottom edge, +1 at the right / top edge.
     const float nx = w > 0 ? pixel.x / w * 2.0f - 1.0f : 0.0f;
     const float ny = h > 0 ? pixel.y / h * 2.0f - 1.0f : 0.0f;
@@ -56,7 +66,7 @@ Ray Camera::ScreenRay(Vector2 pixel) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    const float w = static_cast<float>(App::screenWidth()), h = static_cast<float>(App::screenHeight());
+    const float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
     const Frame f = CameraFrame(object());
     const Vector3 d = world - f.position;
     const float depth = Vector3::Dot(d, f.forward);

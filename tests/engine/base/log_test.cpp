@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/base/errors.h"
 
 namespace {
 
@@ -57,6 +60,34 @@ TEST(LogTest, WritersOnSeveralThreadsLoseNoLine) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(cap->Lines().size(), 1000u);
     for (int t = 0; t < 4; ++t) EXPECT_EQ(cap->Count("thread " + std::to_string(t)), 250u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogTest, TheExceptionBeingHandledReadsAsTypeAndMessage) {
+    struct Case {
+        std::function<void()> raise;
+        const char* text;
+    };
+    const Case cases[] = {
+        {[] { throw qf::ArgumentError("bad layer"); }, "ArgumentError: bad layer"},
+        {[] { throw std::out_of_range("index 9"); }, "OutOfRange: index 9"},
+        {[] { throw std::runtime_error("boom"); }, "RuntimeError: boom"},
+        {[] { throw 42; }, "Exception: unknown exception"},
+    };
+    qf::ScopedLogCapture log;
+    for (const auto& c : cases) {
+        try {
+            c.raise();
+        } catch (...) {
+            EXPECT_EQ(qf::CurrentExceptionText(), c.text);
+            qf::LogCurrentException();
+        }
+        EXPECT_TRUE(log->Contains(qf::LogLevel::Error, c.text)) << c.text;
+    }
+    EXPECT_EQ(qf::CurrentExceptionText(), "Exception: no exception") << "outside a catch block";
 }
 
 }  // namespace

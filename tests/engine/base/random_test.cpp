@@ -143,3 +143,22 @@ TEST(RandomTest, GuidTextIsWellFormedAndLeavesTheGameSequenceAlone) {
 }
 
 }  // namespace
+
+TEST(RandomTest, VisualStreamIsReseededWithTheGameSeedAndNeverShiftsTheGameDraws) {
+    auto draws = [](bool visual) {
+        qf::ScopedRandomSeed seed(77);
+        std::vector<float> out;
+        for (int i = 0; i < 4; ++i) {
+            if (visual) out.push_back(qf::Random::Visual().Value01());
+            out.push_back(qf::Random::Value01());
+        }
+        return out;
+    };
+    auto mixed = draws(true), again = draws(true), plain = draws(false);
+    EXPECT_EQ(mixed, again);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(mixed[i * 2 + 1], plain[i]);
+    // Same seed, different sequences.
+    EXPECT_NE(mixed[0], mixed[1]);
+    qf::Vector3 d = qf::Random::Visual().OnUnitSphere();
+    EXPECT_NEAR(d.magnitude(), 1.0f, 1e-5f);
+}

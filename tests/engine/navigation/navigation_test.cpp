@@ -7,7 +7,9 @@
 #include "engine/base/log.h"
 #include "engine/frame/testing.h"
 #include "engine/frame/time.h"
+#include "engine/content/resources.h"
 #include "engine/navigation/bake.h"
+#include "engine/navigation/nav_data.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_obstacle.h"
 #include "engine/navigation/navigation.h"
@@ -205,6 +207,30 @@ TEST_F(Nav, DataReplaceAndRemoveAndLateAttach) {
     Step();
     EXPECT_TRUE(early.onMesh());
     EXPECT_TRUE(a.onMesh());
+}
+
+TEST_F(Nav, DataAssetsLoadTheirTileFileUnderTheAssetsRootOnly) {
+    Resources::SetRoot(QF_TEST_FIXTURES);
+    auto data = Resources::Load<NavMeshData>("navigation/GroundNavMesh");
+    ASSERT_TRUE(data);
+    Navigation::Remove(handle_);
+    Navigation::DataHandle h = Navigation::Add(*data);
+    EXPECT_NE(h, 0u);
+    NavAgent& a = Agent({-5, 0, -5});
+    EXPECT_TRUE(a.MoveTo({6, 0.3f, 6}));  // on top of the step
+    Vector3 top;
+    EXPECT_TRUE(Navigation::Sample({6, 1, 6}, {0.5f, 2, 0.5f}, top));
+    // Tile-cache polygons carry no detail mesh: heights are the polygon's, within a cell or so.
+    EXPECT_NEAR(top.y, 0.2f, 0.25f);
+    ScopedLogCapture log;
+    for (const char* file : {"../navigation/Ground.navbin", "/etc/passwd", "navigation/Missing.navbin"}) {
+        auto bad = std::dynamic_pointer_cast<const NavMeshData>(Resources::FromText(
+            std::string(R"({"type":"NavMeshData","fields":{"file":")") + file + R"("}})", "Bad"));
+        ASSERT_TRUE(bad);
+        EXPECT_EQ(Navigation::Add(*bad), 0u) << file;
+    }
+    EXPECT_EQ(log->CountLevel(LogLevel::Error), 3u);
+    EXPECT_TRUE(Navigation::hasData());
 }
 
 }  // namespace
