@@ -1,5 +1,7 @@
 #include "engine/ai/sensor.h"
 
+#include "engine/ai/steering_rig.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -223,6 +225,7 @@ void InstallSensorModule() {
     installed = true;
     Components::Register<RangeSensor>("RangeSensor");
     Components::Register<TriggerSensor>("TriggerSensor");
+    Components::Register<SteeringRig>("SteeringRig");
     Engine::AddHook(FrameHook::Physics, [] { detail::SensorWorld::Get().PulseAll(); }, 100);
     RegisterEngineModule("sensors", [] { detail::SensorWorld::Get().Reset(); });
 }
