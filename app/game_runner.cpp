@@ -9,17 +9,17 @@
 #include <memory>
 #include <thread>
 
-#include "engine/frame/app.h"
-#include "engine/content/data_folder.h"
-#include "engine/frame/engine.h"
 #include "engine/base/errors.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/base/wall_clock.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/kv_store.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene.h"
+#include "engine/frame/app.h"
+#include "engine/frame/engine.h"
 #include "engine/frame/time.h"
-#include "engine/base/wall_clock.h"
 
 namespace qf::app {
 
@@ -76,7 +76,7 @@ int RunGame(const Options& options, const GameHooks& hooks) {
     PersistentFolder::SetRoot(options.saveDir);
     std::shared_ptr<SqliteKeyValueStore> store;
     try {
-        store = std::make_shared<SqliteKeyValueStore>((fs::path(options.saveDir) / "save.db").string());
+        store = SqliteKeyValueStore::OpenSave((fs::path(options.saveDir) / "save.db").string());
     } catch (const std::exception& e) {
         return Fail(std::string("cannot open the save: ") + e.what());
     }
@@ -120,13 +120,14 @@ int RunGame(const Options& options, const GameHooks& hooks) {
             last = now;
         }
         Engine::Step(dt);
-        // The start-up runs when the main scene is created, a few seconds in; a failure there ends the run.
+        // The start-up runs when the main scene is created, a few seconds in; a failure there ends the run, and its
+        // text is the run's last log line.
         if (hooks.startupFailure) {
             if (auto failure = hooks.startupFailure()) {
-                std::fprintf(stderr, "%s\n", failure->c_str());
                 App::Quit();
                 while (!Engine::finished()) Engine::Step(kFastFrame);
                 store->Close();
+                Log::Error(*failure);
                 return 1;
             }
         }

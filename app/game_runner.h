@@ -13,7 +13,7 @@ namespace qf::app {
 struct GameHooks {
     std::function<void()> registerScenes;                        // registers every scene by name
     std::string firstScene;                                      // loaded before the first frame
-    std::function<std::optional<std::string>()> startupFailure;  // the recorded start-up failure line, if any
+    std::function<std::optional<std::string>()> startupFailure;  // the recorded start-up failure text, if any
 };
 
 // Returns the process exit code: 0 on a clean quit, non-zero when start-up fails.

@@ -1,5 +1,6 @@
 // The quillfray executable: the desktop game, or with --headless the frame loop without a window.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     qf::app::GameHooks hooks;
     hooks.registerScenes = RegisterGameScenes;
     hooks.firstScene = std::string(kLoadingScene);
-    hooks.startupFailure = GameInitializer::StartupFailureLine;
+    hooks.startupFailure = []() -> std::optional<std::string> {
+        if (GameInitializer::StartupFailure().empty()) return std::nullopt;
+        return GameInitializer::StartupFailure();
+    };
     return qf::app::RunGame(parsed.options, hooks);
 }

@@ -27,8 +27,8 @@ namespace qf {
 namespace {
 
 void InstallNavigation() {
-    Components::Register<NavAgent>("NavAgent");
-    Components::Register<NavObstacle>("NavObstacle");
+    Components::Register<NavAgent>();
+    Components::Register<NavObstacle>();
     Resources::RegisterSettings<NavMeshData>("NavMeshData");
     Engine::AddHook(
         FrameHook::Physics,
@@ -40,20 +40,20 @@ void InstallNavigation() {
 }
 
 void InstallPhysics() {
-    Components::Register<BoxCollider>("BoxCollider");
-    Components::Register<SphereCollider>("SphereCollider");
-    Components::Register<CapsuleCollider>("CapsuleCollider");
-    Components::Register<MeshCollider>("MeshCollider");
-    Components::Register<RigidBody>("RigidBody");
-    Components::Register<ConeJoint>("ConeJoint");
+    Components::Register<BoxCollider>();
+    Components::Register<SphereCollider>();
+    Components::Register<CapsuleCollider>();
+    Components::Register<MeshCollider>();
+    Components::Register<RigidBody>();
+    Components::Register<ConeJoint>();
     Resources::RegisterSettings<PhysicsSettings>("PhysicsSettings");
     Engine::AddHook(FrameHook::Physics, [] { detail::PhysicsWorld::Get().Step(); }, 0);
     RegisterEngineModule("physics", [] { detail::PhysicsWorld::Reset(); }, [] { detail::PhysicsWorld::Teardown(); });
 }
 
 void InstallCameraAndPools() {
-    Components::Register<Camera>("Camera");
-    Components::Register<DragCamera>("DragCamera");
+    Components::Register<Camera>();
+    Components::Register<DragCamera>();
     InstallPoolModule();
 }
 

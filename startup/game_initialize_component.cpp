@@ -4,12 +4,18 @@
 
 #include "ads/ad_manager.h"
 #include "ads/game_ad_ui_interface.h"
-#include "startup/game_initializer.h"
 #include "engine/base/errors.h"
 #include "engine/object/object.h"
+#include "startup/game_initializer.h"
 
 void GameInitializeComponent::OnCreate() {
-    GameInitializer::Initialize();
+    try {
+        GameInitializer::Initialize();
+    } catch (...) {
+        // A failed step is recorded with its name and reported once, by the executable, as its last line; logging
+        // the same exception here as well would report it twice.
+        if (GameInitializer::StartupFailure().empty()) throw;
+    }
 }
 
 void GameInitializeComponent::OnStart() {

@@ -36,7 +36,7 @@ std::function<void(std::string_view)>& Observer() {
     return observer;
 }
 
-// Runs one named step; a failure is remembered and logged with the step's name, then travels on.
+// Runs one named step; a failure is remembered with the step's name, then travels on.
 template <class F>
 auto Step(std::string_view name, F&& body, std::string& failure) -> decltype(body()) {
     if (Observer()) Observer()(name);
@@ -44,7 +44,6 @@ auto Step(std::string_view name, F&& body, std::string& failure) -> decltype(bod
         return body();
     } catch (...) {
         failure = "start-up failed at " + std::string(name) + ": " + qf::CurrentExceptionText();
-        qf::Log::Error(failure);
         throw;
     }
 }
@@ -90,11 +89,6 @@ AdManager& Facade() {
 bool GameInitializer::SkipAdInterceptor::SkipAd(const std::string& position) {
     (void)position;
     return true;
-}
-
-std::optional<std::string> GameInitializer::StartupFailureLine() {
-    if (failure_.empty()) return std::nullopt;
-    return std::string("[") + qf::LogLevelWord(qf::LogLevel::Error) + "] " + failure_;
 }
 
 void GameInitializer::SetStepObserver(std::function<void(std::string_view)> observer) {

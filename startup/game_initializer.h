@@ -2,8 +2,9 @@
 // The one-time start-up of a run: installs the game's item mapper and side-colour hook, creates and initialises the
 // twelve start-up singletons in their fixed order, waives rewarded ads for the run, and registers the shop's ad
 // placements, cool-downs, cuts, limits and reset cycles. It runs at most once per process: the flag is set first, so
-// a start-up that failed part way is not retried. A failure is remembered and logged as
-// "start-up failed at <step>: <exception text>" before the exception travels on to the engine.
+// a start-up that failed part way is not retried. A failure is remembered as
+// "start-up failed at <step>: <exception text>" before the exception travels on; the executable logs that text as
+// its last line.
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,12 +26,9 @@ public:
 
     static bool Loaded() { return _loaded; }
     // The failure text of this run's start-up ("start-up failed at <step>: <Type>: <message>"), empty when the
-    // start-up has not failed.
+    // start-up has not failed. The start-up runs when the main scene is created, a few seconds into the run, so the
+    // executable asks after every frame.
     static const std::string& StartupFailure() { return failure_; }
-    // The failure as the log file shows it ("[error] start-up failed at ..."), none when the start-up has not
-    // failed. The start-up runs when the main scene is created, a few seconds into the run, so the executable asks
-    // after every frame.
-    static std::optional<std::string> StartupFailureLine();
 
     // Called with each step's name just before the step runs ("CombatDataManager.Initialize", ...), in order.
     static void SetStepObserver(std::function<void(std::string_view step)> observer);

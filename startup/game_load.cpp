@@ -1,12 +1,12 @@
 #include "startup/game_load.h"
 
-#include "engine/frame/app.h"
 #include "engine/base/errors.h"
-#include "engine/object/object.h"
 #include "engine/content/scene_loader.h"
+#include "engine/frame/app.h"
+#include "engine/object/object.h"
 
 void GameLoad::OnStart() {
-    qf::StartRoutine(*this, Load(), "GameLoad");
+    StartRoutine(Load(), "GameLoad");
 }
 
 qf::Routine GameLoad::Load() {

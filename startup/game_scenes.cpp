@@ -3,21 +3,21 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "startup/game_initialize_component.h"
-#include "startup/game_load.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/world_modules.h"
+#include "startup/game_initialize_component.h"
+#include "startup/game_load.h"
 
 void RegisterGameScenes() {
     qf::InstallWorldModules();
     // Layer names and the collision matrix before any template names a layer.
     qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
-    qf::Components::Register<qf::SceneLoader>("SceneLoader");
-    qf::Components::Register<GameLoad>("GameLoad");
-    qf::Components::Register<AdManager>("AdManager");
-    qf::Components::Register<GameInitializeComponent>("GameInitializeComponent");
+    qf::Components::Register<qf::SceneLoader>();
+    qf::Components::Register<GameLoad>();
+    qf::Components::Register<AdManager>();
+    qf::Components::Register<GameInitializeComponent>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");
 }

@@ -133,20 +133,16 @@ std::string DrawLayoutId(const std::string& id, int32_t size) {
 }  // namespace
 
 std::shared_ptr<const BarrierInfo> ConfigData::GetObstacleData(const LevelData& level) {
-    const std::string id = DrawLayoutId(level.obstacleID, bstacleDataSize);
-    auto it = obstacleData.find(id);
-    if (it != obstacleData.end()) return it->second;
-    return LoadObstacleData(id);
+    return LoadObstacleData(DrawLayoutId(level.obstacleID, bstacleDataSize));
 }
 
 std::shared_ptr<const LineInfo> ConfigData::GetEnemyData(const LevelData& level) {
-    const std::string id = DrawLayoutId(level.lineID, enemyDataSize);
-    auto it = enemyData.find(id);
-    if (it != enemyData.end()) return it->second;
-    return LoadEnemyData(id);
+    return LoadEnemyData(DrawLayoutId(level.lineID, enemyDataSize));
 }
 
 std::shared_ptr<const BarrierInfo> ConfigData::LoadObstacleData(const std::string& fileName) {
+    // Each file is read once: a cached layout, or a file remembered as missing, is answered from the cache.
+    if (auto it = obstacleData.find(fileName); it != obstacleData.end()) return it->second;
     std::shared_ptr<const BarrierInfo> layout = DataResourceLoader::LoadObstacleData(fileName);
     if (!layout) qf::Log::Error("关卡配置错误,无障碍信息");
     obstacleData[fileName] = layout;
@@ -154,6 +150,7 @@ std::shared_ptr<const BarrierInfo> ConfigData::LoadObstacleData(const std::strin
 }
 
 std::shared_ptr<const LineInfo> ConfigData::LoadEnemyData(const std::string& fileName) {
+    if (auto it = enemyData.find(fileName); it != enemyData.end()) return it->second;
     std::shared_ptr<LineInfo> layout = DataResourceLoader::LoadEnemyData(fileName);
     if (layout) {
         layout->id = fileName;

@@ -185,7 +185,8 @@ public:
 
     // ---- level layouts ----
     // The layout named by the row's obstacleID / lineID; "0" draws a file from 1 to the size on every call. Null
-    // when the file cannot be read (logged once; the id is then remembered as missing).
+    // when the file cannot be read (logged once; the id is then remembered as missing). The Load forms take the
+    // file's id; every form answers from the cache once a file has been read.
     std::shared_ptr<const BarrierInfo> GetObstacleData(const LevelData& level);
     std::shared_ptr<const LineInfo> GetEnemyData(const LevelData& level);
     std::shared_ptr<const BarrierInfo> LoadObstacleData(const std::string& fileName);

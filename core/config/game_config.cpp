@@ -4,6 +4,7 @@
 
 #include "core/media/audio_manager.h"
 #include "core/media/sprite_atlas_manager.h"
+#include "engine/base/enum_info.h"
 #include "engine/content/template.h"
 
 void RegisterGameSettings() {
@@ -31,6 +32,14 @@ bool QualityConfig::TryGetColor(Quality quality, qf::Color& color) const {
         }
     color = qf::Color::black();
     return false;
+}
+
+bool QualityConfig::TryGetColor(int32_t quality, qf::Color& color) const {
+    if (quality < 0 || !qf::EnumInfo<Quality>::HasName(static_cast<Quality>(quality))) {
+        color = qf::Color::black();
+        return false;
+    }
+    return TryGetColor(static_cast<Quality>(quality), color);
 }
 
 const qf::Sprite* EconomyConfig::GetIcon(CurrencyId id, bool big) const {

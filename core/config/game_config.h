@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/player/currency_id.h"
 #include "core/config/job_quality_mapper.h"
+#include "core/player/currency_id.h"
 #include "engine/base/math.h"
 #include "engine/content/resources.h"
 
@@ -65,6 +65,8 @@ public:
 
     // The first entry of the quality: its colour and true; else opaque black and false.
     bool TryGetColor(Quality quality, qf::Color& color) const;
+    // The same for a quality as the records hold it (a 32-bit number); a number outside 0..4 names no quality.
+    bool TryGetColor(int32_t quality, qf::Color& color) const;
 
     template <class V>
     void Describe(V& v) {

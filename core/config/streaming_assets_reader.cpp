@@ -2,9 +2,10 @@
 
 #include <exception>
 
-#include "engine/content/data_folder.h"
+#include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/content/data_folder.h"
 
 std::optional<std::string> StreamingAssetsReader::ReadRaw(std::string_view filePath) {
     const std::string fullPath = qf::DataFolder::FullPath(filePath);
@@ -17,7 +18,11 @@ std::optional<std::string> StreamingAssetsReader::ReadRaw(std::string_view fileP
     }
 }
 
-std::optional<std::string> StreamingAssetsReader::Read(std::string_view filePath) {
+std::optional<std::string> StreamingAssetsReader::Read(std::string_view filePath,
+                                                       std::optional<std::string_view> encoding) {
+    if (encoding && !qf::EqualsIgnoreCaseAscii(*encoding, "utf-8") && !qf::EqualsIgnoreCaseAscii(*encoding, "utf8"))
+        throw qf::ArgumentError("StreamingAssetsReader: the encoding '" + std::string(*encoding) +
+                                "' is not supported; the data folder is read as UTF-8");
     std::optional<std::string> raw = ReadRaw(filePath);
     if (!raw) return std::nullopt;
     std::string_view text = qf::SkipByteOrderMark(*raw);

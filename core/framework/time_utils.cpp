@@ -1,8 +1,5 @@
 #include "core/framework/time_utils.h"
 
-#include <array>
-#include <vector>
-
 namespace {
 
 constexpr int32_t kSecondsPerDay = 86400;
@@ -46,19 +43,6 @@ std::string Compose(int32_t t, int32_t type) {
     return "00:" + TwoDigits(v % 60);
 }
 
-// Both forms for every second of a day, built once: countdown labels refresh several times a second.
-const std::array<std::vector<std::string>, 2>& FirstDayTexts() {
-    static const std::array<std::vector<std::string>, 2> texts = [] {
-        std::array<std::vector<std::string>, 2> built;
-        for (int32_t type = 0; type < 2; ++type) {
-            built[static_cast<size_t>(type)].reserve(kSecondsPerDay);
-            for (int32_t t = 0; t < kSecondsPerDay; ++t) built[static_cast<size_t>(type)].push_back(Compose(t, type));
-        }
-        return built;
-    }();
-    return texts;
-}
-
 }  // namespace
 
 const qf::LocalDateTime TimeUtils::BigBang = qf::LocalDateTime::BigBang();
@@ -87,8 +71,7 @@ std::string TimeUtils::GetChinese(std::string_view english) {
 }
 
 std::string TimeUtils::TimeToDisplayString(int32_t t, int32_t type) {
-    if ((type == 0 || type == 1) && t >= 0 && t < kSecondsPerDay) {
-        return FirstDayTexts()[static_cast<size_t>(type)][static_cast<size_t>(t)];
-    }
+    // Built on each call: a few short strings, far below a frame, and no one-off stall the first time a countdown
+    // shows (a table of both forms for every second of a day took two frames to build).
     return Compose(t, type);
 }

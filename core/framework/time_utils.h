@@ -25,6 +25,6 @@ public:
     static std::string GetChinese(std::string_view english);
 
     // Display text of `t` seconds. Type 0 is the clock form ("5:07", "01:00:00", "25:01:01"),
-    // type 1 the worded form ("2小时5分钟", "1天"). The texts of the first day are prepared once.
+    // type 1 the worded form ("2小时5分钟", "1天").
     static std::string TimeToDisplayString(int32_t t, int32_t type);
 };

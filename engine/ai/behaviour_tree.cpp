@@ -275,8 +275,8 @@ void InstallBehaviourTreeModule() {
     TreeTasks::Register<CompareText>("CompareText");
     TreeTasks::Register<SetText>("SetText");
     TreeTasks::Register<IsSet>("IsSet");
-    Components::Register<Blackboard>("Blackboard");
-    Components::Register<TreeOwner>("TreeOwner");
+    Components::Register<Blackboard>();
+    Components::Register<TreeOwner>();
     Resources::RegisterKind("BehaviourTree", [](const Json& doc, const std::string& path) {
         return std::shared_ptr<Asset>(BehaviourTree::Parse(doc, path));
     });

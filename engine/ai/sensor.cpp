@@ -223,9 +223,9 @@ void InstallSensorModule() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Components::Register<RangeSensor>("RangeSensor");
-    Components::Register<TriggerSensor>("TriggerSensor");
-    Components::Register<SteeringRig>("SteeringRig");
+    Components::Register<RangeSensor>();
+    Components::Register<TriggerSensor>();
+    Components::Register<SteeringRig>();
     Engine::AddHook(FrameHook::Physics, [] { detail::SensorWorld::Get().PulseAll(); }, 100);
     RegisterEngineModule("sensors", [] { detail::SensorWorld::Get().Reset(); });
 }

@@ -474,7 +474,7 @@ void InstallAnimation() {
     Resources::RegisterKind("AnimGraph", [](const Json& doc, const std::string& path) -> std::shared_ptr<Asset> {
         return AnimGraph::Read(doc, path);
     });
-    Components::Register<Animator>("Animator");
+    Components::Register<Animator>();
     if (s.hookInstalled) return;
     s.hookInstalled = true;
     Engine::AddHook(FrameHook::Animation, [] { detail::AnimationPhase(); }, 0);

@@ -26,6 +26,7 @@ bool IsBlank(std::string_view text) {
 struct DuplicateMember {
     std::string name;
 };
+struct TooDeep {};
 
 void CheckFinite(const Json& j) {
     switch (j.type()) {
@@ -56,10 +57,14 @@ Json ParseJson(std::string_view text) {
     if (IsBlank(text)) return Json();
     // One set of member names per open object; a name seen twice in one object is a fault.
     std::vector<std::unordered_set<std::string>> open;
-    auto callback = [&open](int, Json::parse_event_t event, Json& parsed) {
+    auto callback = [&open](int depth, Json::parse_event_t event, Json& parsed) {
         switch (event) {
             case Json::parse_event_t::object_start:
+                if (depth >= kMaxJsonDepth) throw TooDeep{};
                 open.emplace_back();
+                break;
+            case Json::parse_event_t::array_start:
+                if (depth >= kMaxJsonDepth) throw TooDeep{};
                 break;
             case Json::parse_event_t::object_end:
                 if (!open.empty()) open.pop_back();
@@ -78,6 +83,8 @@ Json ParseJson(std::string_view text) {
         return Json::parse(text.begin(), text.end(), callback, true, false);
     } catch (const DuplicateMember& d) {
         throw JsonError("duplicate member '" + d.name + "' in an object");
+    } catch (const TooDeep&) {
+        throw JsonError("arrays and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep");
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(CleanMessage(e.what()));
     }

@@ -44,8 +44,12 @@ namespace qf {
 
 using Json = nlohmann::ordered_json;
 
-// Empty or blank text gives a null Json. Invalid text, and an object naming the same member twice, throw JsonError
-// with the fault's position.
+// How deep arrays and objects may nest in parsed text: the documents are read, copied, written and freed by
+// recursion, so outside text nested without bound could exhaust the stack.
+inline constexpr int kMaxJsonDepth = 512;
+
+// Empty or blank text gives a null Json. Invalid text, an object naming the same member twice, and arrays and objects
+// nested more than kMaxJsonDepth deep throw JsonError (the first two with the fault's position).
 Json ParseJson(std::string_view text);
 // Compact text. Non-finite numbers and invalid UTF-8 throw JsonError.
 std::string DumpJson(const Json& value);

@@ -46,12 +46,12 @@ void CapturingLogSink::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
 }
 
-std::vector<CapturingLogSink::Line> CapturingLogSink::Lines() const {
+std::vector<CapturingLogSink::Line> CapturingLogSink::lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
 }
 
-std::vector<std::string> CapturingLogSink::Texts() const {
+std::vector<std::string> CapturingLogSink::texts() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     out.reserve(lines_.size());

@@ -32,8 +32,8 @@ public:
         std::string text;
     };
     void Write(LogLevel level, std::string_view text) override;
-    std::vector<Line> Lines() const;
-    std::vector<std::string> Texts() const;
+    std::vector<Line> lines() const;
+    std::vector<std::string> texts() const;
     // True when some line has exactly this text (and level, when given).
     bool Contains(std::string_view text) const;
     bool Contains(LogLevel level, std::string_view text) const;

@@ -98,16 +98,24 @@ inline std::string ToText(float f) {
 inline std::string ToText(double d) {
     return FormatDouble(d);
 }
+namespace detail {
+// Integers that print as decimal digits (bool and char have their own forms).
 template <class T>
-requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) std::string ToText(T v) {
+concept DecimalInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>;
+template <class E>
+concept Enumeration = std::is_enum_v<E>;
+}  // namespace detail
+
+template <detail::DecimalInteger T>
+std::string ToText(T v) {
     return std::to_string(v);
 }
 inline std::string ToText(char c) {
     return std::string(1, c);
 }
 // Enums print their registered name (or the decimal text of a value without one).
-template <class E>
-requires std::is_enum_v<E> std::string ToText(E v) {
+template <detail::Enumeration E>
+std::string ToText(E v) {
     if constexpr (EnumTraits<E>::registered)
         return EnumInfo<E>::Name(v);
     else

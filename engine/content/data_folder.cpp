@@ -50,7 +50,7 @@ void DataFolder::SetRoot(std::string root) {
     g_dataRoot = std::move(root);
 }
 
-const std::string& DataFolder::Root() {
+const std::string& DataFolder::root() {
     std::lock_guard lock(g_mutex);
     return g_dataRoot;
 }
@@ -80,7 +80,7 @@ void PersistentFolder::SetRoot(std::string root) {
     g_persistentRoot = std::move(root);
 }
 
-const std::string& PersistentFolder::Root() {
+const std::string& PersistentFolder::root() {
     std::lock_guard lock(g_mutex);
     return g_persistentRoot;
 }
@@ -91,15 +91,15 @@ std::string PersistentFolder::FullPath(std::string_view rel) {
 }
 
 void PersistentFolder::EnsureRoot() {
-    std::string root = Root();
+    std::string root = PersistentFolder::root();
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     if (ec) throw IOError("cannot create the folder '" + root + "': " + ec.message());
 }
 
 ScopedDataFolder::ScopedDataFolder(std::string dataRoot, std::string persistentRoot)
-    : previousData_(DataFolder::Root()),
-      previousPersistent_(PersistentFolder::Root()),
+    : previousData_(DataFolder::root()),
+      previousPersistent_(PersistentFolder::root()),
       persistentSet_(!persistentRoot.empty()) {
     DataFolder::SetRoot(std::move(dataRoot));
     if (persistentSet_) PersistentFolder::SetRoot(std::move(persistentRoot));

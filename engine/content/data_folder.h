@@ -12,7 +12,7 @@ namespace qf {
 class DataFolder {
 public:
     static void SetRoot(std::string root);
-    static const std::string& Root();
+    static const std::string& root();
     // Root + "/" + rel.
     static std::string FullPath(std::string_view rel);
     // True when a regular file exists at FullPath(rel).
@@ -26,7 +26,7 @@ public:
 class PersistentFolder {
 public:
     static void SetRoot(std::string root);
-    static const std::string& Root();
+    static const std::string& root();
     // Root + "/" + rel.
     static std::string FullPath(std::string_view rel);
     // Creates the root folder (and parents) when missing; IOError when it cannot.

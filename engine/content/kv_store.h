@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,6 +68,10 @@ private:
     std::unordered_map<std::string, Entry> entries_;
 };
 
+namespace detail {
+struct RawKvRow;  // a row of the file with its columns as stored (salvage)
+}
+
 // A SQLite file, one row per key. Inspect a save with
 //   sqlite3 <file> "SELECT key, type, i, f, s FROM kv"
 // Schema:
@@ -80,6 +85,12 @@ class SqliteKeyValueStore : public KeyValueStore {
 public:
     // Opens or creates the file, creating its directory when missing. IOError when it cannot.
     explicit SqliteKeyValueStore(const std::string& path);
+
+    // Opens the game's save. A file that is no database or fails SQLite's quick check is kept beside it as
+    // "<file>.corrupt" (or "<file>.corrupt.<yyyyMMdd-HHmmss>" when that name is taken), every row of it that can
+    // still be read is copied into a fresh file at `path`, and one error names both files and the rows kept.
+    // IOError when the folder cannot be written or the file cannot be opened for another reason.
+    static std::shared_ptr<SqliteKeyValueStore> OpenSave(const std::string& path);
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
@@ -101,6 +112,7 @@ public:
 
 private:
     struct Row;
+    void InsertRaw(const std::vector<detail::RawKvRow>& rows);
     std::optional<Row> ReadRow(const std::string& key);
     void Write(const std::string& key, KeyValueType type, const int32_t* i, const double* f, const std::string* s);
     void Check(int rc, const char* what);

@@ -76,7 +76,7 @@ void Resources::SetRoot(std::string root) {
     ClearCache();
     St().root = std::move(root);
 }
-const std::string& Resources::Root() {
+const std::string& Resources::root() {
     return St().root;
 }
 

@@ -122,7 +122,7 @@ class Resources {
 public:
     // The assets root; the default is "assets". Clears the cache.
     static void SetRoot(std::string root);
-    static const std::string& Root();
+    static const std::string& root();
 
     // Null when no such asset exists or it is of another kind. A file that exists but does not parse or validate
     // throws JsonError naming the path. Paths leaving the assets root ("..", absolute) count as absent, with an

@@ -8,9 +8,10 @@
 // {"$asset":"Materials/Gray"}.
 //
 // Component classes register by name with their Describe(V&) field list, the same one records use for JSON:
-//   qf::Components::Register<Character>("Character");
+//   qf::Components::Register<Character>();
 // Unknown component types, unknown fields, values of the wrong type, $ref paths that name no object and $asset
 // paths that name no asset are load errors (JsonError naming the asset path and the field).
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,12 +40,13 @@ public:
         void (*read)(Component&, TemplateReader&) = nullptr;
     };
 
-    template <class T>
-    static void Register(std::string name) {
-        static_assert(std::is_base_of_v<Component, T>, "Components::Register: T must derive from qf::Component");
+    // Registers T under its type name (its kTypeName, else its class name without namespaces), the name templates
+    // give in "type" and "$ref" "component".
+    template <std::derived_from<Component> T>
+    static void Register() {
         static_assert(std::is_default_constructible_v<T>, "Components::Register: T needs a default constructor");
         Entry e;
-        e.name = std::move(name);
+        e.name = detail::ComponentTypeOf<T>().name;
         e.create = [] { return std::shared_ptr<Component>(std::make_shared<T>()); };
         e.type = &detail::ComponentTypeOf<T>();
         if constexpr (requires(T & t, TemplateReader & r) { t.Describe(r); }) {

@@ -16,6 +16,6 @@ struct ClockState {
     bool inFixedStep = false;
 };
 ClockState& Clock();
-void ResetClock();
+void ClockReset();
 
 }  // namespace qf::detail

@@ -239,7 +239,7 @@ void EngineReset() {
     st.focused = false;
     st.firstFocusSent = false;
     st.phase = FramePhase::Idle;
-    ResetClock();
+    ClockReset();
     AppSetRunning(true);
 }
 

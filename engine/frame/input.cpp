@@ -114,16 +114,16 @@ bool Input::KeyHeld(Key k) {
 bool Input::KeyReleased(Key k) {
     return St().released[Index(k)] && k != Key::None;
 }
-bool Input::PointerPressed() {
+bool Input::pointerPressed() {
     return ButtonPressed(PointerButton::Primary);
 }
-bool Input::PointerHeld() {
+bool Input::pointerHeld() {
     return ButtonHeld(PointerButton::Primary);
 }
-bool Input::PointerReleased() {
+bool Input::pointerReleased() {
     return ButtonReleased(PointerButton::Primary);
 }
-Vector2 Input::PointerPosition() {
+Vector2 Input::pointerPosition() {
     return St().pointer;
 }
 bool Input::ButtonPressed(PointerButton b) {
@@ -138,10 +138,10 @@ bool Input::ButtonReleased(PointerButton b) {
     size_t i = ButtonIndex(b);
     return i < kButtons && St().buttonReleased[i];
 }
-float Input::WheelDelta() {
+float Input::wheelDelta() {
     return St().wheel;
 }
-bool Input::AnyKeyPressed() {
+bool Input::anyKeyPressed() {
     for (bool b : St().pressed)
         if (b) return true;
     for (bool b : St().buttonPressed)

@@ -115,19 +115,19 @@ public:
     static bool KeyPressed(Key k);
     static bool KeyHeld(Key k);
     static bool KeyReleased(Key k);
-    static bool PointerPressed();
-    static bool PointerHeld();
-    static bool PointerReleased();
-    static Vector2 PointerPosition();
-    static bool AnyKeyPressed();
-    // Any mouse button, like the Pointer* calls for Primary.
+    static bool pointerPressed();
+    static bool pointerHeld();
+    static bool pointerReleased();
+    static Vector2 pointerPosition();
+    static bool anyKeyPressed();
+    // Any mouse button, like the pointer* calls for Primary.
     static bool ButtonPressed(PointerButton b);
     static bool ButtonHeld(PointerButton b);
     static bool ButtonReleased(PointerButton b);
     // Wheel notches turned during this frame (0 when it did not turn).
-    static float WheelDelta();
+    static float wheelDelta();
     // The phone's back button: Escape pressed this frame.
-    static bool BackPressed() { return KeyPressed(Key::Escape); }
+    static bool backPressed() { return KeyPressed(Key::Escape); }
 
     // Queued for the start of the next frame.
     static void Queue(const InputEvent& e);

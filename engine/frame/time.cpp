@@ -13,7 +13,7 @@ ClockState& Clock() {
     static ClockState clock;
     return clock;
 }
-void ResetClock() {
+void ClockReset() {
     Clock() = ClockState();
 }
 }  // namespace detail

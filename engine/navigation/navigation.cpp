@@ -26,7 +26,7 @@ bool ReadUnderRoot(const std::string& file, std::vector<uint8_t>& out) {
     if (file.empty() || rel.is_absolute() || rel.has_root_name()) return false;
     for (auto& part : rel)
         if (part == "..") return false;
-    std::ifstream in(fs::path(Resources::Root()) / rel, std::ios::binary);
+    std::ifstream in(fs::path(Resources::root()) / rel, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;

@@ -32,22 +32,22 @@ bool Component::pendingDestroy() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
-    return qf::StartRoutine(*this, std::move(routine), std::move(name));
+    return detail::StartRoutine(*this, std::move(routine), std::move(name));
 }
 void Component::StopRoutine(const RoutineHandle& handle) {
-    qf::StopRoutine(handle);
+    detail::StopRoutine(handle);
 }
 void Component::StopRoutine(std::string_view name) {
-    qf::StopRoutine(*this, name);
+    detail::StopRoutine(*this, name);
 }
 void Component::StopAllRoutines() {
-    qf::StopAllRoutines(*this);
+    detail::StopAllRoutines(*this);
 }
 void Component::CallAfter(std::function<void()> fn, float seconds) {
-    qf::CallAfter(*this, std::move(fn), seconds);
+    detail::CallAfter(*this, std::move(fn), seconds);
 }
 void Component::CancelCalls() {
-    qf::CancelCalls(*this);
+    detail::CancelCalls(*this);
 }
 
 // ======================= named messages =======================

@@ -154,15 +154,23 @@ public:
     template <class T>
     T* FindInParents(bool includeInactive = false) const;
 
-    // Routines and delayed calls hosted by this component (see engine/object/routine.h).
+    // ---- routines and delayed calls hosted here (engine/object/routine.h; rules in engine/README.md) ----
+    // Starts `routine` and runs its first step inside the call. On an inactive object: an error log and an empty
+    // handle (the routine never runs). MissingReferenceError once destroyed.
     RoutineHandle StartRoutine(Routine routine, std::string name = {});
     template <class T>
     ValueRoutineHandle<T> StartRoutine(ValueRoutine<T> routine, std::string name = {}) {
-        return qf::StartRoutine(*this, std::move(routine), std::move(name));
+        return detail::StartRoutine(*this, std::move(routine), std::move(name));
     }
     void StopRoutine(const RoutineHandle& handle);
+    // Stops every routine of this component started under this name.
     void StopRoutine(std::string_view name);
     void StopAllRoutines();
+    // Live routines hosted here.
+    int routineCount() const { return routines_; }
+    // Runs `fn` once, `seconds` of scaled game time from now (at least the next frame; infinity never), in the routine
+    // phase. Kept while the component is disabled or its object inactive; dropped when it is destroyed or on
+    // CancelCalls.
     void CallAfter(std::function<void()> fn, float seconds);
     void CancelCalls();
 

@@ -16,9 +16,6 @@ void CheckCopyable(const Object& o) {
     }
     for (Object* ch : o.children()) CheckCopyable(*ch);
 }
-}  // namespace
-
-namespace detail {
 
 struct CloneWork {
     RefRemap map;
@@ -26,7 +23,7 @@ struct CloneWork {
     Object* root = nullptr;  // the copy's root, as soon as it exists
 };
 
-static Object& CloneTree(World& w, const Object& src, Object* parent, CloneWork& work) {
+Object& CloneTree(World& w, const Object& src, Object* parent, CloneWork& work) {
     Object& o = w.NewObject(src.name(), parent);
     if (!parent) work.root = &o;
     o.SetTag(src.tag());
@@ -47,6 +44,9 @@ static Object& CloneTree(World& w, const Object& src, Object* parent, CloneWork&
     for (Object* ch : src.children()) CloneTree(w, *ch, &o, work);
     return o;
 }
+}  // namespace
+
+namespace detail {
 
 Object& InstantiateAndMap(const Object& original, Object* parent, bool keepWorld, const Component* find,
                           Component** found) {

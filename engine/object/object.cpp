@@ -20,45 +20,41 @@ void CheckLayer(int layer) {
 Object::Object(PrivateTag, std::string name) : name_(std::move(name)) {}
 Object::~Object() = default;
 
-void Object::CheckLive() const {
-    CheckAlive();
-}
-
 Object& Object::Create(std::string name) {
     return World::Get().NewObject(std::move(name), nullptr);
 }
 
 Object& Object::Create(std::string name, Object& parent) {
-    parent.CheckLive();
+    parent.CheckAlive();
     return World::Get().NewObject(std::move(name), &parent);
 }
 
 const std::string& Object::name() const {
-    CheckLive();
+    CheckAlive();
     return name_;
 }
 void Object::SetName(std::string name) {
-    CheckLive();
+    CheckAlive();
     name_ = std::move(name);
 }
 const std::string& Object::tag() const {
-    CheckLive();
+    CheckAlive();
     return tag_;
 }
 void Object::SetTag(std::string tag) {
-    CheckLive();
+    CheckAlive();
     tag_ = std::move(tag);
 }
 bool Object::CompareTag(std::string_view tag) const {
-    CheckLive();
+    CheckAlive();
     return tag_ == tag;
 }
 int Object::layer() const {
-    CheckLive();
+    CheckAlive();
     return layer_;
 }
 void Object::SetLayer(int layer) {
-    CheckLive();
+    CheckAlive();
     CheckLayer(layer);
     if (layer_ == layer) return;
     layer_ = layer;
@@ -66,60 +62,60 @@ void Object::SetLayer(int layer) {
 }
 
 bool Object::activeOwn() const {
-    CheckLive();
+    CheckAlive();
     return activeOwn_;
 }
 bool Object::activeInTree() const {
-    CheckLive();
+    CheckAlive();
     return activeInTree_;
 }
 void Object::SetActive(bool value) {
-    CheckLive();
+    CheckAlive();
     World::Get().SetActive(*this, value);
 }
 bool Object::pendingDestroy() const {
     return !destroyed() && destroyRequested_;
 }
 bool Object::survivesLoads() const {
-    CheckLive();
+    CheckAlive();
     return survive_;
 }
 
 // ---- hierarchy ----
 
 Object* Object::parent() const {
-    CheckLive();
+    CheckAlive();
     return parent_;
 }
 Object& Object::root() {
-    CheckLive();
+    CheckAlive();
     Object* o = this;
     while (o->parent_) o = o->parent_;
     return *o;
 }
 int Object::childCount() const {
-    CheckLive();
+    CheckAlive();
     return static_cast<int>(children_.size());
 }
 Object& Object::GetChild(int index) const {
-    CheckLive();
+    CheckAlive();
     if (index < 0 || index >= static_cast<int>(children_.size()))
         throw ArgumentError("child index " + std::to_string(index) + " is out of range for \"" + name_ + "\"");
     return *children_[static_cast<size_t>(index)];
 }
 const std::vector<Object*>& Object::children() const {
-    CheckLive();
+    CheckAlive();
     return children_;
 }
 bool Object::IsUnder(const Object& ancestor) const {
-    CheckLive();
+    CheckAlive();
     for (const Object* o = this; o; o = o->parent_)
         if (o == &ancestor) return true;
     return false;
 }
 
 int Object::siblingIndex() const {
-    CheckLive();
+    CheckAlive();
     if (!parent_) {
         // Roots: their order among the roots in creation order.
         int i = 0;
@@ -134,7 +130,7 @@ int Object::siblingIndex() const {
 }
 
 void Object::SetSiblingIndex(int index) {
-    CheckLive();
+    CheckAlive();
     if (!parent_) return;
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
@@ -149,7 +145,7 @@ void Object::MoveToLast() {
 }
 
 Object* Object::Find(std::string_view path) const {
-    CheckLive();
+    CheckAlive();
     if (path.empty()) return nullptr;
     const Object* cur = this;
     size_t start = 0;
@@ -177,7 +173,7 @@ void Object::AttachComponent(std::shared_ptr<Component> c, const ComponentType& 
 }
 
 int Object::componentCount() const {
-    CheckLive();
+    CheckAlive();
     int n = 0;
     for (auto& c : components_)
         if (!c->destroyed()) ++n;
@@ -185,7 +181,7 @@ int Object::componentCount() const {
 }
 
 Component& Object::GetComponentAt(int index) const {
-    CheckLive();
+    CheckAlive();
     int n = 0;
     for (auto& c : components_) {
         if (c->destroyed()) continue;

@@ -3,6 +3,7 @@
 //
 // Pointers and references returned by lookups are valid for the duration of the current call; keep a Ref<T> for
 // anything that must outlive it. Every call on a destroyed object throws MissingReferenceError.
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -168,7 +169,6 @@ private:
     friend uint64_t detail::TransformStamp(const Object& o);
     friend uint64_t detail::ComponentStamp(const Object& o);
     void AttachComponent(std::shared_ptr<Component> c, const ComponentType& type);
-    void CheckLive() const;
     // Marks a transform, parent or layer change.
     void Touch();
 
@@ -210,9 +210,8 @@ Object& Instantiate(const Object& original);
 Object& Instantiate(const Object& original, Object* parent, bool keepWorld = false);
 Object& Instantiate(const Object& original, Vector3 position, Quaternion rotation, Object* parent = nullptr);
 // Copies the component's object and returns the copy's matching component.
-template <class T>
-requires std::is_base_of_v<Component, T> T& Instantiate(const T& original, Object* parent = nullptr,
-                                                        bool keepWorld = false);
+template <std::derived_from<Component> T>
+T& Instantiate(const T& original, Object* parent = nullptr, bool keepWorld = false);
 
 // Deferred to the end-of-frame pass; a second call is ignored.
 void Destroy(Object& object);
@@ -243,7 +242,7 @@ Object& InstantiateAndMap(const Object& original, Object* parent, bool keepWorld
 template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent: T must derive from qf::Component");
-    CheckLive();
+    CheckAlive();
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     T& ref = *c;
     AttachComponent(std::move(c), detail::ComponentTypeOf<T>());
@@ -252,7 +251,7 @@ T& Object::AddComponent(Args&&... args) {
 
 template <class T>
 T* Object::Get() const {
-    CheckLive();
+    CheckAlive();
     for (auto& c : components_)
         if (!c->destroyed())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -261,7 +260,7 @@ T* Object::Get() const {
 
 template <class T>
 std::vector<T*> Object::GetAll() const {
-    CheckLive();
+    CheckAlive();
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroyed())
@@ -271,7 +270,7 @@ std::vector<T*> Object::GetAll() const {
 
 template <class T>
 T* Object::FindInChildren(bool includeInactive) const {
-    CheckLive();
+    CheckAlive();
     std::vector<const Object*> tree;
     detail::CollectTree(*this, includeInactive, tree);
     for (const Object* o : tree)
@@ -281,7 +280,7 @@ T* Object::FindInChildren(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> Object::FindAllInChildren(bool includeInactive) const {
-    CheckLive();
+    CheckAlive();
     std::vector<const Object*> tree;
     detail::CollectTree(*this, includeInactive, tree);
     std::vector<T*> out;
@@ -292,7 +291,7 @@ std::vector<T*> Object::FindAllInChildren(bool includeInactive) const {
 
 template <class T>
 T* Object::FindInParents(bool includeInactive) const {
-    CheckLive();
+    CheckAlive();
     for (const Object* o = this; o; o = o->parent_) {
         if (!includeInactive && !o->activeInTree_) continue;
         if (T* t = o->Get<T>()) return t;
@@ -317,8 +316,8 @@ T* Component::FindInParents(bool includeInactive) const {
     return object().FindInParents<T>(includeInactive);
 }
 
-template <class T>
-requires std::is_base_of_v<Component, T> T& Instantiate(const T& original, Object* parent, bool keepWorld) {
+template <std::derived_from<Component> T>
+T& Instantiate(const T& original, Object* parent, bool keepWorld) {
     Component* found = nullptr;
     detail::InstantiateAndMap(original.object(), parent, keepWorld, &original, &found);
     return static_cast<T&>(*found);

@@ -30,6 +30,9 @@ struct Slot {
 // Slot 0 is never handed out: a zero handle is the empty handle.
 std::vector<Slot>& SlotTable();
 [[noreturn]] void ThrowMissing(bool wasEmpty);
+// A handle of U converts to a handle of T: U* converts to T* and U is not T itself (that is the copy).
+template <class U, class T>
+concept StrictlyConvertibleTo = std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>;
 }  // namespace detail
 
 // Common base of objects and components: identity (slot, generation) and shared ownership.
@@ -78,7 +81,7 @@ public:
     Ref(T* p) { Assign(p); }
     Ref(T& p) { Assign(&p); }
     // Upcast from a handle of a derived type.
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
+    template <detail::StrictlyConvertibleTo<T> U>
     Ref(const Ref<U>& o) : ptr_(o.ptr_), index_(o.index_), generation_(o.generation_) {}
 
     // True while the object has not been destroyed.

@@ -334,41 +334,39 @@ bool RoutineHandle::running() const {
     return s && !s->finished && !s->stopped;
 }
 
+namespace detail {
+
 RoutineHandle StartRoutine(Component& host, Routine routine, std::string name) {
     auto h = routine.Release();
     if (!h) return {};
-    uint64_t id = detail::StartTopLevel(host, h, h.promise(), std::move(name));
+    uint64_t id = StartTopLevel(host, h, h.promise(), std::move(name));
     return id ? RoutineHandle(id) : RoutineHandle();
 }
 
 void StopRoutine(const RoutineHandle& handle) {
     if (handle.empty()) return;
-    if (detail::RoutineState* s = detail::FindState(handle.id())) detail::Finish(*s);
+    if (RoutineState* s = FindState(handle.id())) Finish(*s);
 }
 
 void StopRoutine(Component& host, std::string_view name) {
     host.CheckAlive();
     auto& sched = Sched();
     for (size_t i = 0; i < sched.list.size(); ++i) {
-        detail::RoutineState* s = sched.list[i].get();
-        if (!s->finished && s->host == &host && s->name == name) detail::Finish(*s);
+        RoutineState* s = sched.list[i].get();
+        if (!s->finished && s->host == &host && s->name == name) Finish(*s);
     }
 }
 
 void StopAllRoutines(Component& host) {
     host.CheckAlive();
-    detail::RoutinesStopHost(host);
-}
-
-int RoutineCount(const Component& host) {
-    return World::RoutineCounter(const_cast<Component&>(host));
+    RoutinesStopHost(host);
 }
 
 void CallAfter(Component& host, std::function<void()> fn, float seconds) {
     host.CheckAlive();
     if (!fn) return;
     auto& sched = Sched();
-    const auto& clk = detail::Clock();
+    const auto& clk = Clock();
     // NaN and t <= 0 run at the next frame; +inf never comes due (the call waits for its host's end).
     double s = std::isnan(seconds) || seconds < 0 ? 0.0 : seconds;
     sched.calls.push_back(
@@ -384,4 +382,5 @@ void CancelCalls(Component& host) {
         }
 }
 
+}  // namespace detail
 }  // namespace qf

@@ -6,6 +6,8 @@
 //   }
 //   host.StartRoutine(Blink(lamp));        // the first step (up to the first wait) runs inside this call
 //
+// Routines and delayed calls are started and stopped through their host component's members (component.h).
+//
 // Waits: NextFrame, WaitSeconds (scaled game time), WaitRealtime, EndOfFrame, WaitUntil(pred), and `co_await child`
 // for a nested routine. ValueRoutine<T> yields values: `co_yield v` waits one frame and stores v as the handle's
 // current(). The rules (when each wait resumes, when a routine stops) are in engine/README.md.
@@ -272,33 +274,29 @@ private:
     std::shared_ptr<std::optional<T>> value_;
 };
 
+// The scheduler's entry points behind Component's routine and delayed-call members (component.h), which are the
+// interface game code uses.
 namespace detail {
-uint64_t StartTopLevel(Component& host, std::coroutine_handle<> h, PromiseBase& promise, std::string name);
-}
 
-// Starts `routine` on `host` and runs its first step inside the call. On a host whose object is inactive: an error
-// log and an empty handle (the routine never runs). MissingReferenceError on a destroyed host.
-RoutineHandle StartRoutine(Component& host, Routine routine, std::string name = {});
+uint64_t StartTopLevel(Component& host, std::coroutine_handle<> h, PromiseBase& promise, std::string name);
+
+RoutineHandle StartRoutine(Component& host, Routine routine, std::string name);
 
 template <class T>
-ValueRoutineHandle<T> StartRoutine(Component& host, ValueRoutine<T> routine, std::string name = {}) {
+ValueRoutineHandle<T> StartRoutine(Component& host, ValueRoutine<T> routine, std::string name) {
     auto h = routine.Release();
     if (!h) return {};
     auto value = h.promise().value;
-    uint64_t id = detail::StartTopLevel(host, h, h.promise(), std::move(name));
+    uint64_t id = StartTopLevel(host, h, h.promise(), std::move(name));
     return id ? ValueRoutineHandle<T>(id, std::move(value)) : ValueRoutineHandle<T>();
 }
 
 void StopRoutine(const RoutineHandle& handle);
-// Stops every routine of `host` started under this name.
 void StopRoutine(Component& host, std::string_view name);
 void StopAllRoutines(Component& host);
-// Live routines hosted by `host`.
-int RoutineCount(const Component& host);
-
-// Runs `fn` once, `seconds` of scaled game time from now (at least the next frame; infinity never), in the routine
-// phase. Kept while the host is disabled or inactive; dropped when it is destroyed or on CancelCalls.
 void CallAfter(Component& host, std::function<void()> fn, float seconds);
 void CancelCalls(Component& host);
+
+}  // namespace detail
 
 }  // namespace qf

@@ -8,7 +8,9 @@
 namespace qf {
 
 namespace {
-bool Refuse(const Object& o, const char* what) {
+// True (with a warning) when a placement value is not finite: the setter then ignores it.
+bool RefuseNonFinite(const Object& o, bool finite, const char* what) {
+    if (finite) return false;
     Log::Warning("object \"" + o.name() + "\": non-finite " + what + " ignored");
     return true;
 }
@@ -37,17 +39,17 @@ void Object::Touch() {
 }
 
 Vector3 Object::localPosition() const {
-    CheckLive();
+    CheckAlive();
     return localPosition_;
 }
 void Object::SetLocalPosition(Vector3 p) {
-    CheckLive();
-    if (!p.IsFinite() && Refuse(*this, "position")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, p.IsFinite(), "position")) return;
     localPosition_ = p;
     Touch();
 }
 Vector3 Object::position() const {
-    CheckLive();
+    CheckAlive();
     if (!parent_) return localPosition_;
     uint64_t key = detail::TransformStamp(*this);
     if (pose_.key != key) { pose_ = PoseCache(); pose_.key = key; }
@@ -58,23 +60,23 @@ Vector3 Object::position() const {
     return pose_.position;
 }
 void Object::SetPosition(Vector3 p) {
-    CheckLive();
-    if (!p.IsFinite() && Refuse(*this, "position")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, p.IsFinite(), "position")) return;
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Touch();
 }
 Quaternion Object::localRotation() const {
-    CheckLive();
+    CheckAlive();
     return localRotation_;
 }
 void Object::SetLocalRotation(Quaternion q) {
-    CheckLive();
-    if (!q.IsFinite() && Refuse(*this, "rotation")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, q.IsFinite(), "rotation")) return;
     localRotation_ = q.normalized();
     Touch();
 }
 Quaternion Object::rotation() const {
-    CheckLive();
+    CheckAlive();
     if (!parent_) return localRotation_;
     uint64_t key = detail::TransformStamp(*this);
     if (pose_.key != key) { pose_ = PoseCache(); pose_.key = key; }
@@ -85,8 +87,8 @@ Quaternion Object::rotation() const {
     return pose_.rotation;
 }
 void Object::SetRotation(Quaternion q) {
-    CheckLive();
-    if (!q.IsFinite() && Refuse(*this, "rotation")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, q.IsFinite(), "rotation")) return;
     q = q.normalized();
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
     Touch();
@@ -95,8 +97,8 @@ Vector3 Object::localEulerAngles() const {
     return localRotation().eulerAngles();
 }
 void Object::SetLocalEulerAngles(Vector3 e) {
-    CheckLive();
-    if (!e.IsFinite() && Refuse(*this, "rotation")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, e.IsFinite(), "rotation")) return;
     localRotation_ = Quaternion::Euler(e);
     Touch();
 }
@@ -104,22 +106,22 @@ Vector3 Object::eulerAngles() const {
     return rotation().eulerAngles();
 }
 void Object::SetEulerAngles(Vector3 e) {
-    CheckLive();
-    if (!e.IsFinite() && Refuse(*this, "rotation")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, e.IsFinite(), "rotation")) return;
     SetRotation(Quaternion::Euler(e));
 }
 Vector3 Object::localScale() const {
-    CheckLive();
+    CheckAlive();
     return localScale_;
 }
 void Object::SetLocalScale(Vector3 s) {
-    CheckLive();
-    if (!s.IsFinite() && Refuse(*this, "scale")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, s.IsFinite(), "scale")) return;
     localScale_ = s;
     Touch();
 }
 Vector3 Object::lossyScale() const {
-    CheckLive();
+    CheckAlive();
     if (!parent_) return localScale_;
     uint64_t key = detail::TransformStamp(*this);
     if (pose_.key != key) { pose_ = PoseCache(); pose_.key = key; }
@@ -144,12 +146,12 @@ void Object::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Object::TransformPoint(Vector3 p) const {
-    CheckLive();
+    CheckAlive();
     Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
     return parent_ ? parent_->TransformPoint(local) : local;
 }
 Vector3 Object::InverseTransformPoint(Vector3 w) const {
-    CheckLive();
+    CheckAlive();
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(w) : w;
     return SafeDivide(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
@@ -160,12 +162,12 @@ Vector3 Object::InverseTransformDirection(Vector3 d) const {
     return Quaternion::Inverse(rotation()) * d;
 }
 Vector3 Object::TransformVector(Vector3 v) const {
-    CheckLive();
+    CheckAlive();
     Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
     return parent_ ? parent_->TransformVector(local) : local;
 }
 Vector3 Object::InverseTransformVector(Vector3 v) const {
-    CheckLive();
+    CheckAlive();
     Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
     return SafeDivide(Quaternion::Inverse(localRotation_) * inParent, localScale_);
 }
@@ -180,8 +182,8 @@ void Object::LookAt(const Object& target, Vector3 worldUp) {
 }
 
 void Object::Rotate(Vector3 e, Space space) {
-    CheckLive();
-    if (!e.IsFinite() && Refuse(*this, "rotation")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, e.IsFinite(), "rotation")) return;
     Quaternion q = Quaternion::Euler(e);
     if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
@@ -190,9 +192,9 @@ void Object::Rotate(Vector3 e, Space space) {
         SetRotation(q * rotation());
 }
 void Object::Rotate(Vector3 axis, float degrees, Space space) {
-    CheckLive();
-    if ((!axis.IsFinite() || !std::isfinite(degrees)) && Refuse(*this, "rotation")) return;
-    Quaternion q = Quaternion::AngleAxis(degrees, space == Space::Self ? axis : axis);
+    CheckAlive();
+    if (RefuseNonFinite(*this, axis.IsFinite() && std::isfinite(degrees), "rotation")) return;
+    Quaternion q = Quaternion::AngleAxis(degrees, axis);
     if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
         Touch();
@@ -200,23 +202,23 @@ void Object::Rotate(Vector3 axis, float degrees, Space space) {
         SetRotation(q * rotation());
 }
 void Object::RotateAround(Vector3 point, Vector3 axis, float degrees) {
-    CheckLive();
-    if ((!point.IsFinite() || !axis.IsFinite() || !std::isfinite(degrees)) && Refuse(*this, "rotation")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, point.IsFinite() && axis.IsFinite() && std::isfinite(degrees), "rotation")) return;
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
     SetPosition(point + q * (position() - point));
     SetRotation(q * rotation());
 }
 void Object::Translate(Vector3 delta, Space space) {
-    CheckLive();
-    if (!delta.IsFinite() && Refuse(*this, "position")) return;
+    CheckAlive();
+    if (RefuseNonFinite(*this, delta.IsFinite(), "position")) return;
     SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
 }
 
 // Re-parenting, keeping the world placement when asked.
 void Object::SetParent(Object* parent, bool keepWorld) {
-    CheckLive();
+    CheckAlive();
     if (parent) {
-        parent->CheckLive();
+        parent->CheckAlive();
         if (parent->IsUnder(*this))
             throw ArgumentError("object \"" + name_ + "\" cannot be put under itself or its descendant");
     }

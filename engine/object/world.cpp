@@ -204,6 +204,7 @@ void World::DestroyComponent(Component& c) {
     if (c.destroyed()) return;
     auto keep = c.shared_from_this();
     c.destroyRequested_ = true;
+    // Before the callbacks, so no routine of it resumes inside them; after, for any they started.
     RoutinesHostDestroyed(c);
     Object& o = *c.object_;
     SendDisabled(c);

@@ -21,14 +21,14 @@ bool DragCamera::GroundPoint(Vector2 pixel, Vector3& out) const {
 }
 
 void DragCamera::OnUpdate() {
-    if (Input::PointerPressed()) dragging_ = GroundPoint(Input::PointerPosition(), grabbed_);
-    if (!Input::PointerHeld()) {
+    if (Input::pointerPressed()) dragging_ = GroundPoint(Input::pointerPosition(), grabbed_);
+    if (!Input::pointerHeld()) {
         dragging_ = false;
         return;
     }
     if (!dragging_) return;
     Vector3 now;
-    if (!GroundPoint(Input::PointerPosition(), now)) return;
+    if (!GroundPoint(Input::pointerPosition(), now)) return;
     Vector3 delta = grabbed_ - now;
     object().SetPosition(object().position() + Vector3(delta.x, 0, delta.z));
 }

@@ -92,14 +92,14 @@ void InstallRenderData() {
         return Mesh::Read(doc, path);
     });
     Material::SetTextureLoader([](std::string_view file) { return Texture::Load(file); });
-    Components::Register<MeshHolder>("MeshHolder");
-    Components::Register<MeshDrawer>("MeshDrawer");
-    Components::Register<SkinnedMeshDrawer>("SkinnedMeshDrawer");
-    Components::Register<SpriteDrawer>("SpriteDrawer");
-    Components::Register<LineDrawer>("LineDrawer");
-    Components::Register<TrailDrawer>("TrailDrawer");
-    Components::Register<StaticBatch>("StaticBatch");
-    Components::Register<ParticleEmitter>("ParticleEmitter");
+    Components::Register<MeshHolder>();
+    Components::Register<MeshDrawer>();
+    Components::Register<SkinnedMeshDrawer>();
+    Components::Register<SpriteDrawer>();
+    Components::Register<LineDrawer>();
+    Components::Register<TrailDrawer>();
+    Components::Register<StaticBatch>();
+    Components::Register<ParticleEmitter>();
     if (fx.installed) return;
     fx.installed = true;
     // Effects after the animators (order 0), so a clip event's Play emits in the same frame; image effects before

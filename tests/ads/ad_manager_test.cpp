@@ -50,7 +50,7 @@ TEST_F(AdManagerTest, EmptyPlacementFailsBeforeAnyInterceptorIsAsked) {
     EXPECT_EQ(ads.ShowReward(""), AdManager::ShowAdResult::Failed);
     EXPECT_TRUE(skip->asked.empty());
     EXPECT_TRUE(ui->calls.empty());
-    EXPECT_EQ(log_->Lines().size(), 0u);
+    EXPECT_EQ(log_->lines().size(), 0u);
 }
 
 TEST_F(AdManagerTest, InterceptorsAreAskedInOrderUntilOneWaives) {

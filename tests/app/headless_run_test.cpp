@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,18 +119,68 @@ TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
     }
 }
 
-TEST(HeadlessRun, FailedStartUpExitsNonZeroWithOneLine) {
-    TempDir dir("fail");
-    fs::path data = dir.path() / "data";
-    fs::copy(kFixtureData, data, fs::copy_options::recursive);
-    fs::remove(data / fs::u8path("Configs/士兵表.json"));
-    auto r = RunGameProcess({"--headless", "--fast", "--seconds", "5", "--data", data.string(), "--save-dir",
-                             (dir.path() / "save").string()},
-                            dir.path() / "err.txt");
-    EXPECT_NE(r.exitCode, 0);
-    auto lines = Lines(r.stderrText);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("[error] start-up failed at ConfigData.Initialize: ", 0), 0u) << lines.back();
+std::string DeeplyNested(int levels) {
+    return R"({"1": )" + std::string(levels, '[') + std::string(levels, ']') + R"(, "2": 0})";
+}
+
+// A table that cannot be used stops the start-up: the run exits non-zero and its last line, on stderr and in the
+// log file, is the one failure line naming the step; nothing is reported after it.
+TEST(HeadlessRun, FailedStartUpEndsWithOneFailureLine) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& data)> damage;
+        size_t stderrLines;  // the failure line, after the reader's own line for a file it cannot read
+    };
+    const Case cases[] = {
+        {"a missing table", [](const fs::path& data) { fs::remove(data / fs::u8path("Configs/士兵表.json")); }, 2},
+        {"a table nested too deep",
+         [](const fs::path& data) {
+             std::ofstream(data / fs::u8path("Configs/综合配置表.json"), std::ios::binary) << DeeplyNested(100000);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir("fail");
+        fs::path data = dir.path() / "data";
+        fs::copy(kFixtureData, data, fs::copy_options::recursive);
+        c.damage(data);
+        fs::path log = dir.path() / "run.log";
+        auto r = RunGameProcess({"--headless", "--fast", "--seconds", "5", "--log", log.string(), "--data",
+                                 data.string(), "--save-dir", (dir.path() / "save").string()},
+                                dir.path() / "err.txt");
+        EXPECT_EQ(r.exitCode, 1);
+        auto lines = Lines(r.stderrText);
+        ASSERT_EQ(lines.size(), c.stderrLines) << r.stderrText;
+        EXPECT_EQ(lines.back().rfind("[error] start-up failed at ConfigData.Initialize: ", 0), 0u) << lines.back();
+        auto logged = Lines(ReadFile(log));
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back(), lines.back());
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), lines.back()), 1);
+    }
+}
+
+// A stored document nested too deep is set aside like any unreadable one, and the run starts.
+TEST(HeadlessRun, AStoredDocumentNestedTooDeepIsSetAside) {
+    TempDir dir("deepsave");
+    fs::path save = dir.path() / "save";
+    fs::create_directories(save);
+    const std::string deep = DeeplyNested(100000);
+    {
+        qf::SqliteKeyValueStore store((save / "save.db").string());
+        store.SetString("LocalTimeSaver", deep);
+        store.Close();
+    }
+    auto r =
+        RunGameProcess({"--headless", "--fast", "--seconds", "5", "--data", kFixtureData, "--save-dir", save.string()},
+                       dir.path() / "err.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(Lines(r.stderrText),
+              std::vector<std::string>{"[error] LocalTimeSaver: stored value unreadable, reset to default"});
+    qf::SqliteKeyValueStore store((save / "save.db").string());
+    EXPECT_EQ(store.GetString("LocalTimeSaver.corrupt"), deep);
+    EXPECT_EQ(qf::ParseJson(store.GetString("LocalTimeSaver").value_or("{}")).size(), 4u) << "the shop's timers, anew";
+    store.Close();
 }
 
 TEST(HeadlessRun, MissingDataFolderIsOneClearLine) {

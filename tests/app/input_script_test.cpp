@@ -117,10 +117,10 @@ fs::path gJournal;
 struct PointerJournal : qf::Component {
     void OnUpdate() override {
         std::ofstream out(gJournal, std::ios::app);
-        qf::Vector2 p = qf::Input::PointerPosition();
-        out << qf::Time::frameCount() << " " << (qf::Input::PointerPressed() ? "P" : "")
-            << (qf::Input::PointerHeld() ? "H" : "") << (qf::Input::PointerReleased() ? "R" : "")
-            << (qf::Input::BackPressed() ? "B" : "") << " " << p.x << "," << p.y << "\n";
+        qf::Vector2 p = qf::Input::pointerPosition();
+        out << qf::Time::frameCount() << " " << (qf::Input::pointerPressed() ? "P" : "")
+            << (qf::Input::pointerHeld() ? "H" : "") << (qf::Input::pointerReleased() ? "R" : "")
+            << (qf::Input::backPressed() ? "B" : "") << " " << p.x << "," << p.y << "\n";
     }
 };
 

@@ -11,28 +11,28 @@
 #include "ads/ad_manager.h"
 #include "ads/game_ad_ui_interface.h"
 #include "core/config/config_data.h"
-#include "core/framework/cycle_timer_manager.h"
-#include "startup/game_initialize_component.h"
-#include "core/player/hero_data_manager.h"
 #include "core/config/item_mapper.h"
 #include "core/config/lookup_managers.h"
-#include "core/player/prefs_data_manager.h"
 #include "core/config/quillfray_config.h"
+#include "core/framework/cycle_timer_manager.h"
+#include "core/player/hero_data_manager.h"
+#include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
 #include "economy/products.h"
 #include "economy/shop_manager.h"
-#include "engine/frame/app.h"
-#include "engine/content/data_folder.h"
-#include "engine/frame/engine.h"
 #include "engine/base/json.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
-#include "engine/object/object.h"
-#include "engine/content/scene.h"
 #include "engine/base/wall_clock.h"
-#include "support/startup_test_support.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/kv_store.h"
+#include "engine/content/scene.h"
+#include "engine/frame/app.h"
+#include "engine/frame/engine.h"
+#include "engine/object/object.h"
+#include "startup/game_initialize_component.h"
 #include "support/data_copy.h"
 #include "support/fresh_process.h"
+#include "support/startup_test_support.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(GameInitializerTest, InitialisesTheTwelveSingletonsInOrderAndLogsOnlyThei
     if (qf::App::isDebugBuild()) expected.push_back("debug模式已开启");
     expected.push_back("音效加载成功");
     std::vector<std::string> infos;
-    for (const auto& line : log_->Lines())
+    for (const auto& line : log_->lines())
         if (line.level == qf::LogLevel::Info) infos.push_back(line.text);
     std::vector<std::string> seen;
     for (const auto& text : infos)
@@ -118,7 +118,6 @@ TEST_F(GameInitializerTest, InitialisesTheTwelveSingletonsInOrderAndLogsOnlyThei
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u);
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Warning), 0u);
     EXPECT_TRUE(GameInitializer::StartupFailure().empty());
-    EXPECT_EQ(GameInitializer::StartupFailureLine(), std::nullopt);
     EXPECT_EQ(store_->GetInt("SoldierUnlockPercentage_" + ItemMapper::GetItemId(DrawItem::Infantry), 0), 1);
 }
 
@@ -179,8 +178,7 @@ TEST_F(GameInitializerTest, AMissingTableStopsAtTheThirdSingletonAndRecordsTheSt
                                         "ConfigData.Initialize"}));
     const std::string& failure = GameInitializer::StartupFailure();
     EXPECT_EQ(failure.rfind("start-up failed at ConfigData.Initialize: ", 0), 0u) << failure;
-    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, failure));
-    EXPECT_EQ(GameInitializer::StartupFailureLine(), "[error] " + failure);
+    EXPECT_FALSE(log_->ContainsPart("start-up failed")) << "the executable logs the failure, once";
     EXPECT_TRUE(Facade().Interceptors().empty());
     EXPECT_EQ(ShopManager::Instance().GetPlacement(Products::金币广告激励), std::nullopt);
 

@@ -9,25 +9,25 @@
 #include "ads/ad_manager.h"
 #include "ads/game_ad_ui_interface.h"
 #include "core/config/config_data.h"
-#include "core/framework/cycle_timer_manager.h"
-#include "startup/game_initializer.h"
-#include "startup/game_load.h"
-#include "core/player/hero_data_manager.h"
 #include "core/config/item_mapper.h"
 #include "core/config/lookup_managers.h"
+#include "core/framework/cycle_timer_manager.h"
+#include "core/player/hero_data_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
 #include "economy/shop_manager.h"
-#include "engine/frame/app.h"
-#include "engine/content/data_folder.h"
-#include "engine/frame/engine.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
-#include "engine/object/object.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/kv_store.h"
 #include "engine/content/scene.h"
+#include "engine/frame/app.h"
+#include "engine/frame/engine.h"
 #include "engine/frame/time.h"
-#include "support/startup_test_support.h"
+#include "engine/object/object.h"
+#include "startup/game_initializer.h"
+#include "startup/game_load.h"
 #include "support/fresh_process.h"
+#include "support/startup_test_support.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(GameScenesTest, LoadingSceneMovesToTheMainSceneAfterThreeSecondsAndStarts
     if (qf::App::isDebugBuild()) wanted.push_back("debug模式已开启");
     wanted.push_back("scene loaded: DemoMain");
     std::vector<std::string> seen;
-    for (const auto& text : log_->Texts())
+    for (const auto& text : log_->texts())
         for (const auto& w : wanted)
             if (text == w) seen.push_back(text);
     EXPECT_EQ(seen, wanted);
@@ -91,10 +91,12 @@ TEST_F(GameScenesTest, AFailedStartUpInTheMainSceneLeavesItsLineForTheExecutable
     RegisterGameScenes();
     qf::Scenes::LoadNow(kMainScene);
     qf::Engine::Step(1.0 / 60);
-    auto line = GameInitializer::StartupFailureLine();
-    ASSERT_TRUE(line.has_value());
-    EXPECT_EQ(line->rfind("[error] start-up failed at ConfigData.Initialize: ", 0), 0u) << *line;
-    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, GameInitializer::StartupFailure()));
+    const std::string& failure = GameInitializer::StartupFailure();
+    EXPECT_EQ(failure.rfind("start-up failed at ConfigData.Initialize: ", 0), 0u) << failure;
+    // Neither the start-up component nor the engine logs it: the executable does, as its last line. The one error
+    // logged is the reader's line for the file it could not read.
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 1u);
+    EXPECT_TRUE(log_->ContainsPart("读取错误"));
     EXPECT_FALSE(log_->Contains("音效加载成功"));
 }
 

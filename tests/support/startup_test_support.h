@@ -6,7 +6,7 @@
 
 class ScopedResourcesRoot {
 public:
-    explicit ScopedResourcesRoot(std::string root) : previous_(qf::Resources::Root()) {
+    explicit ScopedResourcesRoot(std::string root) : previous_(qf::Resources::root()) {
         qf::Resources::SetRoot(std::move(root));
     }
     ~ScopedResourcesRoot() { qf::Resources::SetRoot(previous_); }

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
-#include "support/config_test_support.h"
 #include "engine/base/errors.h"
+#include "support/config_test_support.h"
 
 namespace {
 
@@ -29,6 +30,28 @@ TEST_F(ConfigTest, ObstacleLayoutIsReadOnceAndSharedAfterwards) {
     EXPECT_EQ(config.GetObstacleData(level2), first);
     EXPECT_EQ(config.obstacleData.size(), 1u);
     EXPECT_EQ(config.obstacleData.at("2"), first);
+}
+
+// The Load forms answer from the cache too: once read (or found missing), a file is never read again.
+TEST_F(ConfigTest, LoadingALayoutAgainAnswersFromTheCache) {
+    DataCopy copy;
+    UseDataRoot(copy.Root());
+    ConfigData& config = Loaded();
+    auto obstacles = config.LoadObstacleData("2");
+    auto lines = config.LoadEnemyData("2");
+    ASSERT_NE(obstacles, nullptr);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(config.LoadObstacleData("7"), nullptr);
+    std::filesystem::remove(copy.Path("Levels/LevelData/ObstacleData/2.json"));
+    std::filesystem::remove(copy.Path("Levels/LevelData/EnemyData/2.json"));
+    copy.Write("Levels/LevelData/ObstacleData/7.json", R"({"row": 3})");
+    log_->Clear();
+
+    EXPECT_EQ(config.LoadObstacleData("2"), obstacles);
+    EXPECT_EQ(config.LoadEnemyData("2"), lines);
+    EXPECT_EQ(config.GetObstacleData(LevelWith("2", "2")), obstacles);
+    EXPECT_EQ(config.LoadObstacleData("7"), nullptr) << "remembered as missing";
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u) << "no file was read";
 }
 
 TEST_F(ConfigTest, EnemyLayoutCarriesTheIdItWasAskedFor) {

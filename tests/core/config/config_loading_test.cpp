@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/config_test_support.h"
+#include <optional>
+#include <string_view>
+
+#include "core/config/streaming_assets_reader.h"
 #include "engine/base/errors.h"
+#include "support/config_test_support.h"
 
 namespace {
 
@@ -149,6 +153,25 @@ TEST_F(ConfigTest, LeadingByteOrderMarkIsSkipped) {
     copy.Write("Configs/陷阱表.json", "\xEF\xBB\xBF{\"9\": {\"id\": \"9\", \"hurt\": 2.5}}");
     UseDataRoot(copy.Root());
     EXPECT_FLOAT_EQ(Loaded().trapDatas.At("9").hurt, 2.5f);
+}
+
+TEST_F(ConfigTest, TheReaderReadsUtf8AndRefusesOtherEncodings) {
+    DataCopy copy;
+    copy.Write("Configs/说明.txt", "\xEF\xBB\xBF兵");
+    UseDataRoot(copy.Root());
+    for (std::optional<std::string_view> encoding :
+         {std::optional<std::string_view>(), std::optional<std::string_view>("UTF-8"),
+          std::optional<std::string_view>("utf8")})
+        EXPECT_EQ(StreamingAssetsReader::Read("Configs/说明.txt", encoding), "兵") << encoding.value_or("(none)");
+    for (std::string_view other : {"GBK", "utf-16", ""}) {
+        try {
+            StreamingAssetsReader::Read("Configs/说明.txt", other);
+            ADD_FAILURE() << other << ": accepted";
+        } catch (const qf::ArgumentError& e) {
+            EXPECT_NE(std::string(e.what()).find("'" + std::string(other) + "'"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(StreamingAssetsReader::Read("Configs/缺.txt", "utf-8"), std::nullopt);
 }
 
 TEST_F(ConfigTest, TablesAreEmptyBeforeInitialize) {

@@ -2,10 +2,10 @@
 
 #include <climits>
 
-#include "support/config_test_support.h"
 #include "core/config/lookup_managers.h"
 #include "engine/base/errors.h"
 #include "engine/content/scene.h"
+#include "support/config_test_support.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/config_test_support.h"
 #include "engine/base/errors.h"
+#include "support/config_test_support.h"
 
 namespace {
 

@@ -3,23 +3,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/config/config_manager.h"
-#include "core/player/currency_utils.h"
-#include "core/media/effect_manager.h"
+#include "core/config/config_records.h"
 #include "core/config/game_config.h"
 #include "core/config/game_quillfray_config.h"
 #include "core/config/job_quality_mapper.h"
 #include "core/config/quillfray_config.h"
+#include "core/media/effect_manager.h"
 #include "core/media/sprite_atlas_manager.h"
-#include "engine/frame/engine.h"
+#include "core/player/currency_utils.h"
 #include "engine/base/errors.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/content/scene.h"
+#include "engine/frame/engine.h"
 #include "support/startup_test_support.h"
 
 namespace {
@@ -142,6 +144,24 @@ TEST_F(SettingsTest, QualityColoursTakeTheFirstEntryAndMissBlack) {
     c = qf::Color::white();
     EXPECT_FALSE(quality->TryGetColor(Quality::Legend, c));
     EXPECT_EQ(c, qf::Color::black());
+
+    // As a screen colours a soldier's name: with the record's 32-bit quality field.
+    struct Case {
+        int32_t quality;
+        bool found;
+        qf::Color color;
+    };
+    const Case cases[] = {
+        {2, true, qf::Color(0.5f, 0, 1)}, {3, false, qf::Color::black()},         {-1, false, qf::Color::black()},
+        {5, false, qf::Color::black()},   {INT32_MAX, false, qf::Color::black()},
+    };
+    for (const Case& k : cases) {
+        SoldierData row;
+        row.quality = k.quality;
+        c = qf::Color::white();
+        EXPECT_EQ(quality->TryGetColor(row.quality, c), k.found) << k.quality;
+        EXPECT_EQ(c, k.color) << k.quality;
+    }
 }
 
 TEST_F(SettingsTest, CurrencyIconsFallBackToTheSmallIcon) {
@@ -276,7 +296,7 @@ TEST_F(SettingsTest, ShippedSpriteMappingHoldsTheAtlasesTheItemTableNames) {
     EXPECT_NE(sprites.GetSprite("Card", "card_infantry"), nullptr);
     // Every icon of the shipped item table and of the test data's item table is found.
     for (const std::string& table : {std::string(QF_SOURCE_DIR) + "/data/Configs/实体物件表.json",
-                                    std::string(QF_TEST_FIXTURES) + "/data/Configs/实体物件表.json"}) {
+                                     std::string(QF_TEST_FIXTURES) + "/data/Configs/实体物件表.json"}) {
         std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
         ASSERT_TRUE(in) << table;
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

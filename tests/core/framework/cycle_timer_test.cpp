@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/framework/cycle_timer_manager.h"
 #include "core/framework/scene_data_holder.h"
 #include "engine/base/errors.h"
@@ -168,7 +170,9 @@ TEST_F(CycleTimerTest, ACycleOfZeroOrLessIsRefused) {
 }
 
 TEST_F(CycleTimerTest, UnreadableStoredTimersAreSetAside) {
-    const char* cases[] = {
+    const std::string cases[] = {
+        // nested far beyond what a stored document may hold, with a member after it
+        R"({"1": )" + std::string(100000, '[') + std::string(100000, ']') + R"(, "2": 0})",
         "{not json",
         "[1,2]",
         R"({"a":{"key":"a","startTime":"yesterday","cycle":100,"cycleSpan":0,"timing":0}})",
@@ -177,12 +181,12 @@ TEST_F(CycleTimerTest, UnreadableStoredTimersAreSetAside) {
         R"({"a":{"key":"a","startTime":"2024-05-10 12:00:00","cycle":1e39,"cycleSpan":0,"timing":0}})",
         R"({"a":{"key":"a","startTime":"2024-05-10 12:00:00","cycle":10,"cycleSpan":0,"timing":-1e39}})",
     };
-    for (const char* text : cases) {
+    for (const std::string& text : cases) {
         store_->SetString("LocalTimeSaver", text);
         qf::ScopedLogCapture log;
         auto& timers = Restart();
         EXPECT_TRUE(log->Contains(qf::LogLevel::Error, "LocalTimeSaver: stored value unreadable, reset to default"))
-            << text;
+            << text.substr(0, 80);
         EXPECT_EQ(*store_->GetString("LocalTimeSaver.corrupt"), text);
         EXPECT_FALSE(store_->HasKey("LocalTimeSaver"));
         EXPECT_EQ(timers.GetCycleSpan("a"), -1);

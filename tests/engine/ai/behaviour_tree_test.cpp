@@ -111,8 +111,8 @@ protected:
         qf::TreeTasks::Register<HasMarker>("HasMarker");
         qf::TreeTasks::Register<Probe>("Probe");
         qf::TreeTasks::Register<Throwing>("Throwing");
-        qf::Components::Register<Marker>("Marker");
-        qf::Components::Register<StandbyState>("StandbyState");
+        qf::Components::Register<Marker>();
+        qf::Components::Register<StandbyState>();
         g_trace.clear();
     }
 

@@ -78,6 +78,59 @@ TEST(JsonParseTest, DuplicateMemberNamesAreRejectedPerObject) {
     EXPECT_EQ(j["b"][1]["a"], 3);
 }
 
+std::string Repeat(std::string_view piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i) out.append(piece);
+    return out;
+}
+
+// `levels` nested arrays (or objects) holding 0.
+std::string NestedArrays(int levels) {
+    return Repeat("[", levels) + "0" + Repeat("]", levels);
+}
+std::string NestedObjects(int levels) {
+    return Repeat("{\"a\":", levels) + "0" + Repeat("}", levels);
+}
+
+// Nesting is bounded, so outside text cannot exhaust the stack when the document is read, copied, written or freed.
+TEST(JsonParseTest, NestingBeyondTheLimitIsRefused) {
+    const int max = qf::kMaxJsonDepth;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", NestedArrays(max), true},
+        {"arrays one over", NestedArrays(max + 1), false},
+        {"objects at the limit", NestedObjects(max), true},
+        {"objects one over", NestedObjects(max + 1), false},
+        {"mixed at the limit", "{\"k\":" + NestedArrays(max - 1) + "}", true},
+        {"a member after a value at the limit", "{\"1\":" + NestedArrays(max - 1) + ",\"2\":0}", true},
+        {"a member after a very deep value", "{\"1\":" + NestedArrays(100000) + ",\"2\":0}", false},
+        {"very deep objects", NestedObjects(100000), false},
+        {"very deep and unclosed", Repeat("[", 100000), false},
+        {"wide but shallow", "[" + Repeat("[[]],", 10000) + "0]", true},
+    };
+    for (const Case& c : cases) {
+        if (c.accepted) {
+            EXPECT_NO_THROW(qf::ParseJson(c.text)) << c.what;
+            continue;
+        }
+        try {
+            qf::ParseJson(c.text);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const qf::JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find("nested more than 512 deep"), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+    }
+    // The deepest document accepted round-trips (dump and parse again).
+    const qf::Json deepest = qf::ParseJson(NestedArrays(max));
+    EXPECT_EQ(qf::ParseJson(qf::DumpJson(deepest)), deepest);
+}
+
 TEST(JsonParseTest, MemberOrderIsKeptAndDumpIsCompact) {
     auto j = qf::ParseJson(R"({"z":1, "a":[true,null], "m":"兑换"})");
     EXPECT_EQ(qf::DumpJson(j), R"({"z":1,"a":[true,null],"m":"兑换"})");

@@ -30,7 +30,7 @@ TEST(LogTest, TextsPassThroughByteForByte) {
     const std::string withNul("a\0b", 3);
     qf::Log::Info("读取错误. 文件路径:x");
     qf::Log::Error(withNul);
-    auto lines = cap->Lines();
+    auto lines = cap->lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "读取错误. 文件路径:x");
     EXPECT_EQ(lines[0].level, qf::LogLevel::Info);
@@ -47,7 +47,7 @@ TEST(LogTest, AFailingOrLoggingSinkNeitherThrowsNorSilencesTheOthers) {
     qf::Log::RemoveSink(thrower);
     qf::Log::RemoveSink(echo);
     EXPECT_EQ(echo->writes, 1) << "a line logged from inside a sink is dropped";
-    EXPECT_EQ(cap->Texts(), (std::vector<std::string>{"after a broken sink"}));
+    EXPECT_EQ(cap->texts(), (std::vector<std::string>{"after a broken sink"}));
 }
 
 TEST(LogTest, WritersOnSeveralThreadsLoseNoLine) {
@@ -58,7 +58,7 @@ TEST(LogTest, WritersOnSeveralThreadsLoseNoLine) {
             for (int i = 0; i < 250; ++i) qf::Log::Info("thread " + std::to_string(t));
         });
     for (auto& th : threads) th.join();
-    EXPECT_EQ(cap->Lines().size(), 1000u);
+    EXPECT_EQ(cap->lines().size(), 1000u);
     for (int t = 0; t < 4; ++t) EXPECT_EQ(cap->Count("thread " + std::to_string(t)), 250u);
 }
 

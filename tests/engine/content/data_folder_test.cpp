@@ -67,16 +67,16 @@ TEST_F(DataFolderTest, MissingFilesThrowIOErrorNamingThePath) {
 }
 
 TEST(ScopedDataFolderTest, RestoresThePreviousRoots) {
-    std::string data = qf::DataFolder::Root(), save = qf::PersistentFolder::Root();
+    std::string data = qf::DataFolder::root(), save = qf::PersistentFolder::root();
     {
         qf::ScopedDataFolder scoped("/tmp/a", "/tmp/b");
-        EXPECT_EQ(qf::DataFolder::Root(), "/tmp/a");
-        EXPECT_EQ(qf::PersistentFolder::Root(), "/tmp/b");
+        EXPECT_EQ(qf::DataFolder::root(), "/tmp/a");
+        EXPECT_EQ(qf::PersistentFolder::root(), "/tmp/b");
         qf::ScopedDataFolder onlyData("/tmp/c");
-        EXPECT_EQ(qf::PersistentFolder::Root(), "/tmp/b");
+        EXPECT_EQ(qf::PersistentFolder::root(), "/tmp/b");
     }
-    EXPECT_EQ(qf::DataFolder::Root(), data);
-    EXPECT_EQ(qf::PersistentFolder::Root(), save);
+    EXPECT_EQ(qf::DataFolder::root(), data);
+    EXPECT_EQ(qf::PersistentFolder::root(), save);
 }
 
 }  // namespace

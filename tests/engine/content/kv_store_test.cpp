@@ -9,11 +9,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <memory>
 
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "engine/base/wall_clock.h"
 
 namespace fs = std::filesystem;
 
@@ -315,3 +319,109 @@ TEST(StoreTest, CurrentNeedsAStoreAndScopesRestoreThePreviousOne) {
 }
 
 }  // namespace
+
+// ---- a damaged save ----
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes, std::streamoff at = 0) {
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(at);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+constexpr int kFillers = 200;
+const std::string kFillerText(300, 'x');
+
+// A save of 20 pages of 4 KiB: the level and the wallet in the first table page, then fillers.
+void WriteSave(const std::string& path) {
+    qf::SqliteKeyValueStore s(path);
+    s.SetInt("Level", 12);
+    s.SetString("Currency:0", "1500");
+    for (int i = 0; i < kFillers; ++i) s.SetString("filler" + std::to_string(i), kFillerText);
+}
+
+}  // namespace
+
+// A save that is no database, or whose pages are damaged, starts: the damaged file is kept beside it, every row that
+// can still be read is in the fresh save, and one error says so.
+TEST(SaveSalvage, ADamagedSaveStartsWithEveryReadableRow) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> damage;
+        bool keepsLevelAndWallet;
+    };
+    const Case cases[] = {
+        {"truncated to half", [](const std::string& p) { fs::resize_file(p, 10 * 4096); }, true},
+        {"truncated inside its first page", [](const std::string& p) { fs::resize_file(p, 2000); }, false},
+        {"a zeroed page", [](const std::string& p) { WriteBytes(p, std::string(4096, '\0'), 11 * 4096); }, true},
+        {"a text file",
+         [](const std::string& p) {
+             fs::remove(p);
+             std::ofstream(p) << "level=12\ngold=1500\n";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("save.db");
+        WriteSave(path);
+        c.damage(path);
+        const std::string damaged = ReadBytes(path);
+
+        qf::ScopedLogCapture log;
+        std::shared_ptr<qf::SqliteKeyValueStore> store;
+        ASSERT_NO_THROW(store = qf::SqliteKeyValueStore::OpenSave(path));
+        EXPECT_EQ(ReadBytes(path + ".corrupt"), damaged) << "the damaged file is kept as it was";
+        if (c.keepsLevelAndWallet) {
+            EXPECT_EQ(store->GetInt("Level"), 12);
+            EXPECT_EQ(store->GetString("Currency:0"), "1500");
+        }
+        int kept = 0;
+        for (int i = 0; i < kFillers; ++i) {
+            const std::string key = "filler" + std::to_string(i);
+            if (!store->HasKey(key)) continue;
+            ++kept;
+            EXPECT_EQ(store->GetString(key), kFillerText) << key;
+        }
+        if (c.keepsLevelAndWallet) kept += 2;
+        EXPECT_LT(kept, kFillers + 2) << "the damage cost some rows";
+        const std::string rows = RawQueryText(path, "SELECT count(*) FROM kv");
+        EXPECT_EQ(rows, std::to_string(kept)) << "nothing but readable rows";
+        ASSERT_EQ(log->CountLevel(qf::LogLevel::Error), 1u);
+        const std::string line = log->lines().back().text;
+        EXPECT_NE(line.find("'" + path + "'"), std::string::npos) << line;
+        EXPECT_NE(line.find("'" + path + ".corrupt'"), std::string::npos) << line;
+        EXPECT_NE(line.find("the " + rows + " rows"), std::string::npos) << line;
+
+        // The fresh save is sound and takes writes; opening it again changes nothing.
+        store->SetInt("Level", 13);
+        store->Close();
+        EXPECT_EQ(RawQueryText(path, "PRAGMA quick_check"), "ok");
+        qf::ScopedLogCapture again;
+        EXPECT_EQ(qf::SqliteKeyValueStore::OpenSave(path)->GetInt("Level"), 13);
+        EXPECT_EQ(again->CountLevel(qf::LogLevel::Error), 0u);
+    }
+}
+
+// A second damaged save never replaces the first one kept aside.
+TEST(SaveSalvage, AnEarlierDamagedFileIsNeverOverwritten) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    qf::ScopedWallClock clock(std::make_shared<qf::FakeWallClock>(qf::LocalDateTime::FromFields(2026, 3, 1, 10, 4, 5)));
+    qf::ScopedLogCapture log;
+    for (const char* text : {"first damage", "second damage", "third damage"}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        qf::SqliteKeyValueStore::OpenSave(path)->Close();
+    }
+    EXPECT_EQ(ReadBytes(path + ".corrupt"), "first damage");
+    EXPECT_EQ(ReadBytes(path + ".corrupt.20260301-100405"), "second damage");
+    EXPECT_EQ(ReadBytes(path + ".corrupt.20260301-100405-2"), "third damage");
+    EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 3u);
+}

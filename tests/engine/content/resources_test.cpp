@@ -80,8 +80,8 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Journal().clear();
-        qf::Components::Register<Weapon>("Weapon");
-        qf::Components::Register<UnitBrain>("UnitBrain");
+        qf::Components::Register<Weapon>();
+        qf::Components::Register<UnitBrain>();
         qf::Resources::RegisterSettings<GameConfig>("GameConfig");
         qf::Resources::SetRoot(std::string(QF_TEST_FIXTURES) + "/engine_assets");
     }

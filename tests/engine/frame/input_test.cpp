@@ -66,7 +66,7 @@ TEST_F(InputFrames, PressAndReleaseInOneFrameAreSplitOverFrames) {
                                     qf::Input::KeyReleased(qf::Key::Space)});
                 else
                     seen.push_back(
-                        {qf::Input::PointerPressed(), qf::Input::PointerHeld(), qf::Input::PointerReleased()});
+                        {qf::Input::pointerPressed(), qf::Input::pointerHeld(), qf::Input::pointerReleased()});
             }
             EXPECT_EQ(Text(seen), c.expected);
         }
@@ -81,12 +81,12 @@ TEST_F(InputFrames, EventsAfterASplitWaitWithTheReleaseAndUnrelatedOnesBeforeItS
     qf::Input::QueueKeyDown(qf::Key::B);
     world.Frames(1);
     EXPECT_TRUE(qf::Input::KeyPressed(qf::Key::A));
-    EXPECT_TRUE(qf::Input::PointerPressed());
-    EXPECT_EQ(qf::Input::PointerPosition(), qf::Vector2(2, 2)) << "the move before the release applies now";
+    EXPECT_TRUE(qf::Input::pointerPressed());
+    EXPECT_EQ(qf::Input::pointerPosition(), qf::Vector2(2, 2)) << "the move before the release applies now";
     EXPECT_FALSE(qf::Input::KeyHeld(qf::Key::B)) << "everything after the release waits";
     world.Frames(1);
-    EXPECT_TRUE(qf::Input::PointerReleased());
-    EXPECT_EQ(qf::Input::PointerPosition(), qf::Vector2(3, 3));
+    EXPECT_TRUE(qf::Input::pointerReleased());
+    EXPECT_EQ(qf::Input::pointerPosition(), qf::Vector2(3, 3));
     EXPECT_TRUE(qf::Input::KeyPressed(qf::Key::B));
     EXPECT_TRUE(qf::Input::KeyHeld(qf::Key::A));
 }
@@ -104,14 +104,14 @@ TEST_F(InputFrames, SecondaryAndMiddleButtonsWheelAndBack) {
     EXPECT_TRUE(qf::Input::ButtonHeld(qf::PointerButton::Secondary));
     EXPECT_TRUE(qf::Input::ButtonPressed(qf::PointerButton::Middle));
     EXPECT_FALSE(qf::Input::ButtonHeld(qf::PointerButton::Primary));
-    EXPECT_FALSE(qf::Input::PointerHeld()) << "the pointer calls are the primary button";
-    EXPECT_EQ(qf::Input::WheelDelta(), 2.0f);
-    EXPECT_TRUE(qf::Input::BackPressed());
+    EXPECT_FALSE(qf::Input::pointerHeld()) << "the pointer calls are the primary button";
+    EXPECT_EQ(qf::Input::wheelDelta(), 2.0f);
+    EXPECT_TRUE(qf::Input::backPressed());
     world.Frames(1);
     EXPECT_TRUE(qf::Input::ButtonHeld(qf::PointerButton::Secondary));
     EXPECT_FALSE(qf::Input::ButtonPressed(qf::PointerButton::Middle));
-    EXPECT_EQ(qf::Input::WheelDelta(), 0.0f);
-    EXPECT_FALSE(qf::Input::BackPressed());
+    EXPECT_EQ(qf::Input::wheelDelta(), 0.0f);
+    EXPECT_FALSE(qf::Input::backPressed());
     right.kind = K::PointerUp;
     qf::Input::Queue(right);
     world.Frames(1);
@@ -125,9 +125,9 @@ TEST_F(InputFrames, ScriptDragGivesPressMovesAndReleaseOnConsecutiveFrames) {
     std::vector<std::string> seen;
     for (int f = 0; f < 8; ++f) {
         world.Frames(1);
-        qf::Vector2 p = qf::Input::PointerPosition();
-        seen.push_back(std::string(qf::Input::PointerPressed() ? "P" : "") + (qf::Input::PointerHeld() ? "H" : "") +
-                       (qf::Input::PointerReleased() ? "R" : "") + std::to_string(static_cast<int>(p.x)) + "," +
+        qf::Vector2 p = qf::Input::pointerPosition();
+        seen.push_back(std::string(qf::Input::pointerPressed() ? "P" : "") + (qf::Input::pointerHeld() ? "H" : "") +
+                       (qf::Input::pointerReleased() ? "R" : "") + std::to_string(static_cast<int>(p.x)) + "," +
                        std::to_string(static_cast<int>(p.y)));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"PH0,0", "H10,5", "H20,10", "H30,15", "H40,20", "R40,20", "40,20",
@@ -146,17 +146,17 @@ TEST_F(InputFrames, ScriptInCountsFromNowAndGameTimeStampsFollowTheScaledClock) 
     qf::Input::ScriptAtTime(0.1, PointerEvent(K::PointerDown));
     qf::Input::ScriptAtTime(0.1, PointerEvent(K::PointerMove, {7, 7}), 2);
     world.Frames(4);  // 0.02 s frames: game time 0.08
-    EXPECT_FALSE(qf::Input::PointerHeld());
+    EXPECT_FALSE(qf::Input::pointerHeld());
     qf::Time::SetTimeScale(0);
     world.Frames(5);
-    EXPECT_FALSE(qf::Input::PointerHeld()) << "paused game time holds the event back";
+    EXPECT_FALSE(qf::Input::pointerHeld()) << "paused game time holds the event back";
     qf::Time::SetTimeScale(1);
     world.Frames(1);  // 0.10
-    EXPECT_TRUE(qf::Input::PointerPressed());
+    EXPECT_TRUE(qf::Input::pointerPressed());
     world.Frames(1);
-    EXPECT_EQ(qf::Input::PointerPosition(), qf::Vector2(5, 5));
+    EXPECT_EQ(qf::Input::pointerPosition(), qf::Vector2(5, 5));
     world.Frames(1);
-    EXPECT_EQ(qf::Input::PointerPosition(), qf::Vector2(7, 7)) << "two frames after the stamped one";
+    EXPECT_EQ(qf::Input::pointerPosition(), qf::Vector2(7, 7)) << "two frames after the stamped one";
 }
 
 }  // namespace

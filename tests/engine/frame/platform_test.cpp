@@ -51,7 +51,7 @@ TEST_F(Platform, KeysAndPointerPerFrame) {
         qf::Engine::Step(0.02);
         key.push_back({qf::Input::KeyPressed(qf::Key::BackQuote), qf::Input::KeyHeld(qf::Key::BackQuote),
                        qf::Input::KeyReleased(qf::Key::BackQuote)});
-        pointer.push_back({qf::Input::PointerPressed(), qf::Input::PointerHeld(), qf::Input::PointerReleased()});
+        pointer.push_back({qf::Input::pointerPressed(), qf::Input::pointerHeld(), qf::Input::pointerReleased()});
     }
     // Frames 1..5: pressed on 2, held 2..3 (true on the press frame, false on the release frame), released on 4.
     bool expectKey[5][3] = {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
@@ -64,7 +64,7 @@ TEST_F(Platform, KeysAndPointerPerFrame) {
         EXPECT_EQ(pointer[i].held, expectPointer[i][1]) << "frame " << i + 1;
         EXPECT_EQ(pointer[i].released, expectPointer[i][2]) << "frame " << i + 1;
     }
-    EXPECT_EQ(qf::Input::PointerPosition(), qf::Vector2(15, 25));
+    EXPECT_EQ(qf::Input::pointerPosition(), qf::Vector2(15, 25));
 }
 
 TEST_F(Platform, NamedViewsShowAndHide) {

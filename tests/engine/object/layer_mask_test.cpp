@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         qf::Layers::SetName(20, "Obstacle");
         qf::Layers::SetName(21, "Dead");
-        qf::Components::Register<ProbeComponent>("ProbeComponent");
+        qf::Components::Register<ProbeComponent>();
     }
     void TearDown() override { qf::Layers::ResetNames(); }
     qf::TestWorld world;

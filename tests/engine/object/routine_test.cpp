@@ -154,7 +154,7 @@ TEST_F(Routines, StopByHandleByNameAndAll) {
     auto ha = host.StartRoutine(Ticker(trace, &a), "a");
     host.StartRoutine(Ticker(trace, &b), "b");
     host.StartRoutine(Ticker(trace, &c), "b");
-    EXPECT_EQ(qf::RoutineCount(host), 3);
+    EXPECT_EQ(host.routineCount(), 3);
     qf::RunFrames(1);
     host.StopRoutine(ha);
     qf::RunFrames(1);
@@ -163,10 +163,10 @@ TEST_F(Routines, StopByHandleByNameAndAll) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     EXPECT_EQ(c, 2);
-    EXPECT_EQ(qf::RoutineCount(host), 0);
+    EXPECT_EQ(host.routineCount(), 0);
     host.StartRoutine(Ticker(trace, &a));
     host.StopAllRoutines();
-    EXPECT_EQ(qf::RoutineCount(host), 0);
+    EXPECT_EQ(host.routineCount(), 0);
 }
 
 qf::Routine StopsItself(Host& host, Strings& trace) {
@@ -251,7 +251,7 @@ qf::Routine OuterOfStopped(Strings& trace) {
 TEST_F(Routines, StoppingTheParentStopsTheChild) {
     auto h = host.StartRoutine(OuterOfStopped(trace));
     qf::RunFrames(1);
-    qf::StopRoutine(h);
+    host.StopRoutine(h);
     qf::RunFrames(3);
     EXPECT_EQ(trace, (Strings{"c0", "c1"}));
 }

@@ -65,8 +65,8 @@ std::shared_ptr<const qf::Template> MakeTemplate(const std::string& path, const 
 class Pools : public ::testing::Test {
 protected:
     void SetUp() override {
-        qf::Components::Register<PoolProbe>("PoolProbe");
-        qf::Components::Register<FakeEffect>("FakeEffect");
+        qf::Components::Register<PoolProbe>();
+        qf::Components::Register<FakeEffect>();
         qf::InstallPoolModule();
         Events().clear();
         coin = MakeTemplate("Test/Coin", R"({"type":"PoolProbe"})");
@@ -109,7 +109,7 @@ TEST_F(Pools, TakeReturnTakeRunsTheCallbacksAtTheFinalPlacementAndReusesTheInsta
 TEST_F(Pools, MisuseIsLoggedAndNeverHandsOutADeadInstance) {
     auto& pool = qf::Pools::Named("Combat");
     EXPECT_EQ(pool.Take(nullptr, {}, qf::Quaternion::identity()), nullptr);
-    EXPECT_TRUE(log->Lines().empty()) << "a null template is quiet";
+    EXPECT_TRUE(log->lines().empty()) << "a null template is quiet";
 
     // Double return: one OnDisabled, one warning.
     qf::Object* a = pool.Take(coin.get(), {}, qf::Quaternion::identity());
