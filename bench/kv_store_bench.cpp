@@ -1,4 +1,5 @@
-// Write-through cost of the SQLite key-value store: one committed SetInt per iteration (WAL, synchronous=NORMAL).
+// Write-through cost of the SQLite key-value store: one committed SetInt per iteration (WAL, synchronous=NORMAL);
+// and what opening the save costs with and without its quick check, on a save of a few hundred entries.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -46,5 +47,30 @@ void BM_SqliteGetInt(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_SqliteGetInt)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// arg 0: the plain constructor; arg 1: OpenSave, which runs the quick check first.
+void BM_OpenSave(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "qf_kv_bench_XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    const std::string path = dir + "/save.db";
+    {
+        qf::SqliteKeyValueStore store(path);
+        for (int i = 0; i < 300; ++i) store.SetString("entry" + std::to_string(i), std::string(40, 'x'));
+    }
+    const bool checked = state.range(0) == 1;
+    for (auto _ : state) {
+        if (checked)
+            qf::SqliteKeyValueStore::OpenSave(path)->Close();
+        else
+            qf::SqliteKeyValueStore(path).Close();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_OpenSave)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

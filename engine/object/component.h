@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,12 +55,11 @@ concept HasDescribe = requires(T& t, RefRemap& v) {
 class RefRemap {
 public:
     void Add(const EngineObject& original, EngineObject& copy) {
-        pairs_.push_back({original.handleIndex(), original.handleGeneration(), &copy});
+        copies_[Key(original.handleIndex(), original.handleGeneration())] = &copy;
     }
     EngineObject* Find(uint32_t index, uint32_t generation) const {
-        for (auto& p : pairs_)
-            if (p.index == index && p.generation == generation) return p.copy;
-        return nullptr;
+        auto it = copies_.find(Key(index, generation));
+        return it == copies_.end() ? nullptr : it->second;
     }
 
     template <class T>
@@ -88,11 +88,11 @@ private:
         if constexpr (HasDescribe<T>) value.Describe(*this);
     }
 
-    struct Pair {
-        uint32_t index, generation;
-        EngineObject* copy;
-    };
-    std::vector<Pair> pairs_;
+    // A handle's identity: slot index and generation.
+    static uint64_t Key(uint32_t index, uint32_t generation) {
+        return (static_cast<uint64_t>(index) << 32) | generation;
+    }
+    std::unordered_map<uint64_t, EngineObject*> copies_;
 };
 
 namespace detail {

@@ -191,20 +191,28 @@ Component& Object::GetComponentAt(int index) const {
 }
 
 Object* Object::FindWithTag(std::string_view tag) {
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (o->tag_ == tag) return o;
-    return nullptr;
+    Object* found = nullptr;
+    detail::ForEachActiveObject([&](Object& o) {
+        if (o.tag_ == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
 }
 std::vector<Object*> Object::FindAllWithTag(std::string_view tag) {
     std::vector<Object*> out;
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (o->tag_ == tag) out.push_back(o);
+    detail::ForEachActiveObject([&](Object& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+        return true;
+    });
     return out;
 }
 Object* Object::FindNamed(std::string_view name) {
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (o->name_ == name) return o;
-    return nullptr;
+    Object* found = nullptr;
+    detail::ForEachActiveObject([&](Object& o) {
+        if (o.name_ == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
 }
 
 // ======================= layers =======================

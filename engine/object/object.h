@@ -105,6 +105,10 @@ public:
     // Rotation and scale, no position.
     Vector3 TransformVector(Vector3 local) const;
     Vector3 InverseTransformVector(Vector3 world) const;
+    // Local space to world space: the parents' matrices times this object's translation * rotation * scale (exact
+    // also with rotated non-uniform scales). worldToLocalMatrix() is its inverse.
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
 
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
     void LookAt(const Object& target, Vector3 worldUp = Vector3::up());
@@ -233,7 +237,14 @@ T* FindFirst();
 // ======================= implementation =======================
 
 namespace detail {
-std::vector<Object*> ActiveObjectsInCreationOrder();
+// Visits the active objects in creation order until `visit` returns false; objects made during the walk are not
+// visited. No allocation: lookups that run every frame stay cheap.
+void ForEachActiveObject(bool (*visit)(Object&, void*), void* context);
+template <class Fn>
+void ForEachActiveObject(Fn&& fn) {
+    ForEachActiveObject([](Object& o, void* c) -> bool { return (*static_cast<std::remove_reference_t<Fn>*>(c))(o); },
+                        &fn);
+}
 void CollectTree(const Object& root, bool includeInactive, std::vector<const Object*>& out);
 Object& InstantiateAndMap(const Object& original, Object* parent, bool keepWorld, const Component* find,
                           Component** found);
@@ -326,16 +337,21 @@ T& Instantiate(const T& original, Object* parent, bool keepWorld) {
 template <class T>
 std::vector<T*> FindAll() {
     std::vector<T*> out;
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        for (T* t : o->GetAll<T>()) out.push_back(t);
+    detail::ForEachActiveObject([&](Object& o) {
+        for (T* t : o.GetAll<T>()) out.push_back(t);
+        return true;
+    });
     return out;
 }
 
 template <class T>
 T* FindFirst() {
-    for (Object* o : detail::ActiveObjectsInCreationOrder())
-        if (T* t = o->Get<T>()) return t;
-    return nullptr;
+    T* found = nullptr;
+    detail::ForEachActiveObject([&](Object& o) {
+        found = o.Get<T>();
+        return found == nullptr;
+    });
+    return found;
 }
 
 }  // namespace qf

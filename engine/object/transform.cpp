@@ -242,4 +242,16 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     detail::World::Get().RefreshTree(*this);
 }
 
+Matrix4x4 Object::localToWorldMatrix() const {
+    CheckLive();
+    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    for (const Object* p = parent_; p; p = p->parent_)
+        m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
+    return m;
+}
+
+Matrix4x4 Object::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
+
 }  // namespace qf

@@ -373,11 +373,14 @@ void World::ResetAll() {
     needResort = false;
 }
 
-std::vector<Object*> ActiveObjectsInCreationOrder() {
-    std::vector<Object*> out;
-    for (auto& o : World::Get().objects)
-        if (!o->destroyed() && o->activeInTree()) out.push_back(o.get());
-    return out;
+void ForEachActiveObject(bool (*visit)(Object&, void*), void* context) {
+    // Index walk: the list only grows during a frame (compaction comes at its end).
+    auto& objects = World::Get().objects;
+    const size_t n = objects.size();
+    for (size_t i = 0; i < n; ++i) {
+        Object* o = objects[i].get();
+        if (!o->destroyed() && o->activeInTree() && !visit(*o, context)) return;
+    }
 }
 
 void CollectTree(const Object& root, bool includeInactive, std::vector<const Object*>& out) {

@@ -129,6 +129,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (j->joint) j->joint->rec_.p = nullptr;
         delete j;
     }
+    for (BodyRec* b : bodies) b->joints.clear();
     for (ColliderRec* r : colliders) {
         BtDestroy(r->item);
         if (r->collider) r->collider->rec_.p = nullptr;
@@ -162,10 +163,8 @@ void PhysicsWorld::BtSetGravity() {
 
 void PhysicsWorld::BtDestroy(BulletItem*& item) {
     if (!item) return;
-    if (item->body) {
-        for (JointRec* j : joints)
-            if (j->a == item->body || j->b == item->body) BtDestroyJoint(*j);
-    }
+    if (item->body)
+        for (JointRec* j : item->body->joints) BtDestroyJoint(*j);
     bt_->world.removeRigidBody(item->rb);
     delete item->rb;
     delete item->motion;
@@ -272,8 +271,8 @@ void PhysicsWorld::BtBuildBody(BodyRec& b) {
     it->rb->setLinearVelocity(vel);
     it->rb->setAngularVelocity(ang);
     b.item = it;
-    for (JointRec* j : joints)
-        if (j->a == &b || j->b == &b || !j->constraint) BtUpdateJoint(*j);
+    std::vector<JointRec*> linked = b.joints;
+    for (JointRec* j : linked) BtUpdateJoint(*j);
 }
 
 void PhysicsWorld::BtPushCollider(ColliderRec& r) {
@@ -512,8 +511,7 @@ void PhysicsWorld::BtUpdateJoint(JointRec& j) {
                          static_cast<btTypedConstraint*>(j.constraint)->getRigidBodyA().getUserPointer() != a->item ||
                          static_cast<btTypedConstraint*>(j.constraint)->getRigidBodyB().getUserPointer() != b->item))
         BtDestroyJoint(j);
-    j.a = a;
-    j.b = b;
+    LinkJoint(j, a, b);
     if (j.constraint || !a || !b || a == b || !a->item || !b->item) return;
     btRigidBody* ra = a->item->rb;
     btRigidBody* rb = b->item->rb;

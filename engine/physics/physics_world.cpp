@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -253,14 +254,17 @@ void PhysicsWorld::AddBody(RigidBody& b) {
         Attach(*r);
     }
     if (rec->kind == BodyKind::Dynamic) RebuildBody(*rec);
-    for (JointRec* j : joints) BtUpdateJoint(*j);
+    for (JointRec* j : joints)
+        if (&j->joint->object() == &o || j->joint->connectedBody.tryGet() == &b) BtUpdateJoint(*j);
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& b) {
     BodyRec* rec = b.rec_.p;
     if (!rec) return;
-    for (JointRec* j : joints) {
-        if (j->a == rec || j->b == rec) BtDestroyJoint(*j);
+    std::vector<JointRec*> linked = rec->joints;
+    for (JointRec* j : linked) {
+        BtDestroyJoint(*j);
+        LinkJoint(*j, j->a == rec ? nullptr : j->a, j->b == rec ? nullptr : j->b);
     }
     b.rec_.p = nullptr;
     std::vector<ColliderRec*> moved = rec->colliders;
@@ -268,10 +272,6 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     BtDestroy(rec->item);
     EraseValue(bodies, rec);
     for (ColliderRec* r : moved) Attach(*r);
-    for (JointRec* j : joints) {
-        if (j->a == rec) j->a = nullptr;
-        if (j->b == rec) j->b = nullptr;
-    }
     delete rec;
 }
 
@@ -297,7 +297,8 @@ void PhysicsWorld::BodyChanged(RigidBody& b) {
             if (!(kind == BodyKind::Dynamic && !r->trigger) && r->simulated() && r->shape.kind != ShapeKind::Mesh)
                 BtBuildCollider(*r);
         if (kind == BodyKind::Dynamic) RebuildBody(*rec);
-        for (JointRec* j : joints) BtUpdateJoint(*j);
+        std::vector<JointRec*> linked = rec->joints;
+        for (JointRec* j : linked) BtUpdateJoint(*j);
         return;
     }
     if (kind == BodyKind::Dynamic) RebuildBody(*rec);
@@ -312,10 +313,21 @@ void PhysicsWorld::AddJoint(ConeJoint& j) {
     BtUpdateJoint(*rec);
 }
 
+void PhysicsWorld::LinkJoint(JointRec& j, BodyRec* a, BodyRec* b) {
+    if (j.a == a && j.b == b) return;
+    if (j.a) EraseValue(j.a->joints, &j);
+    if (j.b && j.b != j.a) EraseValue(j.b->joints, &j);
+    j.a = a;
+    j.b = b;
+    if (a) a->joints.push_back(&j);
+    if (b && b != a) b->joints.push_back(&j);
+}
+
 void PhysicsWorld::RemoveJoint(ConeJoint& j) {
     JointRec* rec = j.rec_.p;
     if (!rec) return;
     BtDestroyJoint(*rec);
+    LinkJoint(*rec, nullptr, nullptr);
     EraseValue(joints, rec);
     j.rec_.p = nullptr;
     delete rec;
@@ -382,9 +394,9 @@ PhysicsWorld::PairKind PhysicsWorld::KindOf(const ColliderRec& a, const Collider
     if (!LayersCollide(la, lb)) return PairKind::None;
     for (const ColliderRec* x : a.ignored)
         if (x == &b) return PairKind::None;
-    for (const JointRec* j : joints)
-        if (a.body && b.body && ((j->a == a.body && j->b == b.body) || (j->a == b.body && j->b == a.body)))
-            return PairKind::None;
+    if (a.body && b.body)
+        for (const JointRec* j : a.body->joints)
+            if ((j->a == a.body && j->b == b.body) || (j->a == b.body && j->b == a.body)) return PairKind::None;
     BodyKind ka = a.body ? a.body->kind : BodyKind::Static;
     BodyKind kb = b.body ? b.body->kind : BodyKind::Static;
     if (a.trigger || b.trigger)
@@ -570,6 +582,11 @@ void PhysicsWorld::Step() {
     }
     BtStepSimulation(dt);
     ++steps;
+    if (steps % 500 == 0) {
+        // Forget the receiver lists of objects that are gone.
+        for (auto it = receivers.begin(); it != receivers.end();)
+            it = it->second.object.alive() ? std::next(it) : receivers.erase(it);
+    }
     CheckFinite();
     WriteBack();
     std::vector<PairRec> current;
@@ -637,17 +654,53 @@ bool Receives(const Collider& c) {
     return !o.destroyed() && o.activeInTree() && !o.pendingDestroy();
 }
 
+template <class Iface>
+constexpr int SlotOf() {
+    if constexpr (std::is_same_v<Iface, IContactBegin>) return 0;
+    if constexpr (std::is_same_v<Iface, IContactStay>) return 1;
+    if constexpr (std::is_same_v<Iface, IContactEnd>) return 2;
+    if constexpr (std::is_same_v<Iface, ITriggerBegin>) return 3;
+    if constexpr (std::is_same_v<Iface, ITriggerStay>) return 4;
+    return 5;
+}
+
+template <class Iface>
+void AddReceivers(Object& t, std::vector<Ref<Component>>& out) {
+    for (Iface* i : t.GetAll<Iface>()) out.emplace_back(dynamic_cast<Component*>(i));
+}
+
+// The object's receivers of one kind, rebuilt only when its component list changed.
+template <class Iface>
+std::vector<Ref<Component>> ReceiversOf(Object& t) {
+    auto& cache = PhysicsWorld::Get().receivers;
+    uint64_t key = (uint64_t(t.handleIndex()) << 32) | t.handleGeneration();
+    auto& e = cache[key];
+    uint64_t stamp = ComponentStamp(t);
+    if (!e.object.alive() || e.stamp != stamp) {
+        e.object = Ref<Object>(&t);
+        e.stamp = stamp;
+        for (auto& l : e.lists) l.clear();
+        AddReceivers<IContactBegin>(t, e.lists[0]);
+        AddReceivers<IContactStay>(t, e.lists[1]);
+        AddReceivers<IContactEnd>(t, e.lists[2]);
+        AddReceivers<ITriggerBegin>(t, e.lists[3]);
+        AddReceivers<ITriggerStay>(t, e.lists[4]);
+        AddReceivers<ITriggerEnd>(t, e.lists[5]);
+    }
+    return e.lists[SlotOf<Iface>()];
+}
+
 template <class Iface, class Fn>
 void DeliverTo(Collider& c, Fn&& fn) {
     Object& o = c.object();
-    std::vector<Object*> targets{&o};
+    Object* targets[2] = {&o, nullptr};
     if (ColliderRec* r = RecOf(c); r && r->body && &r->body->body->object() != &o)
-        targets.push_back(&r->body->body->object());
+        targets[1] = &r->body->body->object();
     auto& world = World::Get();
     for (Object* t : targets) {
+        if (!t) continue;
         Ref<Object> keep(t);
-        std::vector<Ref<Component>> receivers;
-        for (Iface* i : t->GetAll<Iface>()) receivers.emplace_back(dynamic_cast<Component*>(i));
+        std::vector<Ref<Component>> receivers = ReceiversOf<Iface>(*t);
         for (auto& ref : receivers) {
             Component* comp = ref.tryGet();
             if (!comp || comp->pendingDestroy() || !keep.alive()) continue;

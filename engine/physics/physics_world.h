@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -33,6 +34,7 @@ struct WorldShape {
 };
 
 struct BodyRec;
+struct JointRec;
 
 struct ColliderRec {
     Collider* collider = nullptr;
@@ -75,6 +77,7 @@ struct BodyRec {
     bool nanLogged = false;
     bool compoundDirty = false;
     int layerSeen = 0;            // the object's layer as of the last sync
+    std::vector<JointRec*> joints;  // joints with this body on either side
     int depth = 0;
 };
 
@@ -162,6 +165,14 @@ public:
     enum class PairKind { None, Contact, Trigger };
     PairKind KindOf(const ColliderRec& a, const ColliderRec& b) const;
 
+    // Contact receivers per object (by handle), rebuilt when the object's component list changes.
+    struct ReceiverLists {
+        Ref<Object> object;
+        uint64_t stamp = 0;
+        std::vector<Ref<Component>> lists[6];
+    };
+    std::unordered_map<uint64_t, ReceiverLists> receivers;
+
     std::vector<ColliderRec*> colliders;  // registered, creation order
     std::vector<BodyRec*> bodies;
     std::vector<JointRec*> joints;
@@ -184,6 +195,7 @@ private:
     void BtReadBody(BodyRec& b, Vector3& pos, Quaternion& rot, Vector3& vel, Vector3& ang) const;
     void BtSetBodyState(BodyRec& b, Vector3 pos, Quaternion rot, Vector3 vel, Vector3 ang);
     void BtUpdateJoint(JointRec& j);
+    void LinkJoint(JointRec& j, BodyRec* a, BodyRec* b);
     void BtDestroyJoint(JointRec& j);
     void BtSetGravity();
     void BtCandidatesAabb(Vector3 lo, Vector3 hi, std::vector<ColliderRec*>& out) const;

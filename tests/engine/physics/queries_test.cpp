@@ -56,6 +56,27 @@ TEST_F(Queries, RaysHitFromOutsideNotFromInsideAndFollowTriggerAndLayerRules) {
     (void)zone;
 }
 
+TEST_F(Queries, PendingDestroyCollidersAreInvisibleAndTeleportsKeepVelocity) {
+    Object& probe = Box("Probe", {0, 0, 0});
+    Physics::SyncTransforms();
+    std::vector<Ref<Collider>> out(4);
+    EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, {0.1f, 0.1f, 0.1f}, out), 1);
+    Destroy(probe);  // carried out at the end of the frame; invisible from now on
+    EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, {0.1f, 0.1f, 0.1f}, out), 0);
+    RayHit hit;
+    EXPECT_FALSE(Physics::CastRay(Ray({0, 0, -5}, {0, 0, 1}), hit));
+    // A dynamic body placed by code keeps its velocity.
+    Object& ball = Sphere("Ball", {0, 0, 0}, 0.2f);
+    RigidBody& b = Body(ball, false, false);
+    b.SetVelocity({0, 0, 4});
+    Step();
+    ball.SetPosition({10, 0, 0});
+    Step();
+    ExpectNear(b.velocity(), {0, 0, 4});
+    EXPECT_NEAR(ball.position().x, 10, 1e-4f);
+    EXPECT_NEAR(ball.position().z, 0.08f, 1e-3f);
+}
+
 TEST_F(Queries, BoxCastCountsStartingOverlapsAtZeroThenSweeps) {
     Box("Near", {0, 0, 0}, {1, 1, 1});
     Box("Far", {0, 0, 5}, {1, 1, 1});
