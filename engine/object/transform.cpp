@@ -243,7 +243,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
 }
 
 Matrix4x4 Object::localToWorldMatrix() const {
-    CheckLive();
+    CheckAlive();
     Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     for (const Object* p = parent_; p; p = p->parent_)
         m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
