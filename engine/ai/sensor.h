@@ -60,8 +60,8 @@ protected:
         Ref<Object> object;
         int64_t order = 0;  // the id of the object's first collider
     };
-    // Replaces the detected set with `now` (objects unique) and reports the difference.
-    void Apply(std::vector<Candidate> now);
+    // Replaces the detected set with `now` (each object once; sorted here by `order`) and reports the difference.
+    void Apply(std::vector<Candidate>& now);
     // Called in the pulse of every fixed step while the sensor is enabled on an active object.
     virtual void Pulse(int64_t step) = 0;
     int64_t sequence() const { return state_.value.sequence; }
