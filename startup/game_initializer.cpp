@@ -192,7 +192,7 @@ void GameInitializer::Initialize() {
         "CycleTimerManager.AddCycleTimer",
         [] {
             CycleTimerManager& cycles = CycleTimerManager::Instance();
-            const qf::LocalDateTime today = qf::LocalDateTime::Today();
+            const qf::LocalDateTime today = qf::LocalDateTime::today();
             const float drawCycle = static_cast<float>(Setting(Id::商店普通抽取次数重置时间));
             cycles.AddCycleTimer(Products::普通士兵抽奖->title, today, drawCycle);
             cycles.AddCycleTimer(Products::普通英雄抽奖->title, today, drawCycle);

@@ -233,5 +233,36 @@ TEST_F(Nav, DataAssetsLoadTheirTileFileUnderTheAssetsRootOnly) {
     EXPECT_TRUE(Navigation::hasData());
 }
 
+TEST_F(Nav, AgentsTurnTheirObjectJumpWhenPlacedAndSteerAroundStandingObstacles) {
+    NavAgent& a = Agent({-5, 0, 0});
+    a.SetAngularSpeed(90);
+    ASSERT_TRUE(a.MoveTo({5, 0, 0}));
+    Step(10);
+    // Turning toward +x at 90°/s: partway after 0.2 s, there after 1 s.
+    float yaw = a.object().eulerAngles().y;
+    EXPECT_GT(yaw, 5.0f);
+    EXPECT_LT(yaw, 30.0f);
+    Step(50);
+    EXPECT_NEAR(a.object().eulerAngles().y, 90.0f, 1.0f);
+    // Placed far off its corridor: it starts over there and re-plans to the same goal.
+    a.SetSimulatedPosition({0, 0, 8});
+    EXPECT_LT(Vector3::Distance(a.simulatedPosition(), {0, 0, 8}), 0.2f);
+    EXPECT_EQ(a.pathState(), PathState::Complete);
+    // A standing (not carving) obstacle on the way is steered around.
+    Object& post = Object::Create("Post");
+    post.SetPosition({0, 0, -5});
+    auto& ob = post.AddComponent<NavObstacle>();
+    ob.SetCarve(false);
+    NavAgent& b = Agent({-6, 0, -5});
+    ASSERT_TRUE(b.MoveTo({6, 0, -5}));
+    float closest = 1e9f;
+    for (int i = 0; i < 250; ++i) {
+        Step();
+        closest = std::min(closest, Vector3::Distance(b.object().position(), post.position()));
+    }
+    EXPECT_GT(closest, 0.6f);
+    EXPECT_LT(Vector3::Distance(b.object().position(), {6, 0, -5}), 0.3f);
+}
+
 }  // namespace
 }  // namespace qf
