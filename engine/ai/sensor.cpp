@@ -41,6 +41,11 @@ public:
 
     void PulseAll() {
         ++step;
+        // A trigger sensor on an inactive object gets no trigger ends; its triggers are out of the world, and
+        // report begins again when they come back, so what it had seen is forgotten (also while it is disabled).
+        std::erase_if(triggers, [](const Ref<TriggerSensor>& r) { return !r.alive(); });
+        for (const Ref<TriggerSensor>& r : triggers)
+            if (TriggerSensor* t = r.tryGet(); t && !t->object().activeInTree()) t->touches_.value.clear();
         std::erase_if(active, [](const Ref<Sensor>& r) { return !r.alive(); });
         // A copy: reports may enable, disable or create sensors.
         std::vector<Ref<Sensor>> now = active;
@@ -53,11 +58,13 @@ public:
 
     void Reset() {
         active.clear();
+        triggers.clear();
         step = 0;
         nextSequence = 1;
     }
 
     std::vector<Ref<Sensor>> active;
+    std::vector<Ref<TriggerSensor>> triggers;  // every live one, enabled or not
     int64_t step = 0;
     int64_t nextSequence = 1;
 };
@@ -247,6 +254,16 @@ void TriggerSensor::OnTriggerBegin(const TriggerContact& contact) {
 void TriggerSensor::OnTriggerEnd(const TriggerContact& contact) {
     std::erase_if(touches_.value,
                   [&](const Touch& t) { return t.own == contact.collider && t.other == contact.other; });
+}
+
+void TriggerSensor::OnCreate() {
+    Sensor::OnCreate();
+    detail::SensorWorld::Get().triggers.push_back(Ref<TriggerSensor>(this));
+}
+
+void TriggerSensor::OnDestroyed() {
+    std::erase(detail::SensorWorld::Get().triggers, Ref<TriggerSensor>(this));
+    Sensor::OnDestroyed();
 }
 
 void TriggerSensor::OnDisabled() {

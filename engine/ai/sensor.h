@@ -125,12 +125,15 @@ public:
 
     void OnTriggerBegin(const TriggerContact& contact) override;
     void OnTriggerEnd(const TriggerContact& contact) override;
+    void OnCreate() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
 
 protected:
     void Pulse(int64_t step) override;
 
 private:
+    friend class detail::SensorWorld;
     struct Touch {
         Ref<Collider> own, other;
         int64_t otherId = 0;
