@@ -20,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/drag_camera.h"
 #include "engine/render/effects.h"
+#include "engine/ui/ui.h"
 #include "engine/tween/tween.h"
 
 namespace qf {
@@ -74,6 +75,7 @@ void InstallWorldModules() {
     // The animation phase: animators first, then particles and trails; image effects in the render phase.
     InstallAnimation();
     InstallRenderData();
+    RegisterUIComponents();
 }
 
 }  // namespace qf

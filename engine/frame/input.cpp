@@ -21,6 +21,9 @@ struct InputState {
     std::array<bool, kButtons> buttonHeld{}, buttonPressed{}, buttonReleased{};
     Vector2 pointer;
     float wheel = 0;
+    std::vector<InputEvent> pointerEvents;  // this frame's, primary button
+    std::string text;                       // typed this frame
+    std::vector<std::string> typed;         // the texts of queued Text events, in order
     std::vector<InputEvent> queue;
     std::vector<InputEvent> carried;  // split off the previous frame
     std::multimap<int64_t, InputEvent> script;
@@ -100,7 +103,17 @@ void Apply(InputState& st, const InputEvent& e) {
         case InputEvent::Kind::Wheel:
             if (std::isfinite(e.wheel)) st.wheel += e.wheel;
             break;
+        case InputEvent::Kind::Text:
+            if (!st.typed.empty()) {
+                st.text += st.typed.front();
+                st.typed.erase(st.typed.begin());
+            }
+            break;
     }
+    bool pointer = e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerMove ||
+                   e.kind == InputEvent::Kind::PointerUp;
+    if (pointer && (e.kind == InputEvent::Kind::PointerMove || e.button == PointerButton::Primary))
+        st.pointerEvents.push_back(e);
 }
 
 }  // namespace
@@ -137,6 +150,16 @@ bool Input::ButtonHeld(PointerButton b) {
 bool Input::ButtonReleased(PointerButton b) {
     size_t i = ButtonIndex(b);
     return i < kButtons && St().buttonReleased[i];
+}
+const std::vector<InputEvent>& Input::PointerEvents() {
+    return St().pointerEvents;
+}
+void Input::QueueText(std::string utf8) {
+    St().typed.push_back(std::move(utf8));
+    Queue({InputEvent::Kind::Text, Key::None, {}});
+}
+const std::string& Input::TextTyped() {
+    return St().text;
 }
 float Input::wheelDelta() {
     return St().wheel;
@@ -186,6 +209,8 @@ void Input::BeginFrame(int64_t frame) {
     st.buttonPressed.fill(false);
     st.buttonReleased.fill(false);
     st.wheel = 0;
+    st.pointerEvents.clear();
+    st.text.clear();
 
     // This frame's events in order: what the last frame split off, frame-stamped, time-stamped, then queued.
     std::vector<InputEvent> events;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/base/enum_info.h"
@@ -100,7 +101,7 @@ enum class Key : uint16_t {
 enum class PointerButton : uint8_t { Primary, Secondary, Middle };
 
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Wheel };
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Wheel, Text };
     Kind kind = Kind::KeyDown;
     Key key = Key::None;
     Vector2 position;  // screen pixels, origin bottom left
@@ -126,6 +127,13 @@ public:
     static bool ButtonReleased(PointerButton b);
     // Wheel notches turned during this frame (0 when it did not turn).
     static float wheelDelta();
+    // This frame's pointer events of the primary button (presses, moves, releases) in the order they applied,
+    // each with its own position.
+    static const std::vector<InputEvent>& PointerEvents();
+    // The text typed during this frame (UTF-8, in order).
+    static const std::string& TextTyped();
+    // Typed text (the window's text input, or a script) for the start of the next frame.
+    static void QueueText(std::string utf8);
     // The phone's back button: Escape pressed this frame.
     static bool backPressed() { return KeyPressed(Key::Escape); }
 
