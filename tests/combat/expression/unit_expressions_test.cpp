@@ -30,9 +30,9 @@ std::shared_ptr<const qf::Template> Templ(const std::string& path, const std::st
         R"({"type": "Template", "root": {"name": "T", "components": [)" + components + "]}}", path));
 }
 
-class Expressions : public ::testing::Test {
+class UnitExpressions : public ::testing::Test {
 protected:
-    Expressions() : previousRoot_(qf::Resources::root()) {
+    UnitExpressions() : previousRoot_(qf::Resources::root()) {
         ForgetAllSingletons();
         qf::Resources::SetRoot(std::string(QF_TEST_FIXTURES) + "/combat_vfx");
         world_ = std::make_unique<qf::TestWorld>();
@@ -40,7 +40,7 @@ protected:
         RegisterCombatComponents();
         QuillfrayConfig::Init(sides.config);  // after the singletons were forgotten
     }
-    ~Expressions() override {
+    ~UnitExpressions() override {
         world_.reset();
         ForgetAllSingletons();
         qf::Resources::SetRoot(previousRoot_);
@@ -75,7 +75,7 @@ protected:
 
 // ---------------------------------------------------------------- bursts
 
-TEST_F(Expressions, BurstsAreThrottledPerExpressionOnTheWallClock) {
+TEST_F(UnitExpressions, BurstsAreThrottledPerExpressionOnTheWallClock) {
     auto burst = Templ("Fx/Burst", R"({"type": "ParticleEmitter"})");
     Character& a = Unit(0);
     Character& b = Unit(0);
@@ -99,7 +99,7 @@ TEST_F(Expressions, BurstsAreThrottledPerExpressionOnTheWallClock) {
     EXPECT_EQ(taken(), 3);
 }
 
-TEST_F(Expressions, BurstsUseTheSidesTemplateTintedWithItsColour) {
+TEST_F(UnitExpressions, BurstsUseTheSidesTemplateTintedWithItsColour) {
     auto player = Templ("Fx/PlayerBurst", R"({"type": "ParticleEmitter"})");
     auto enemy = Templ("Fx/EnemyBurst", R"({"type": "ParticleEmitter"})");
     for (int side : {0, 1}) {
@@ -120,7 +120,7 @@ TEST_F(Expressions, BurstsUseTheSidesTemplateTintedWithItsColour) {
 
 // ---------------------------------------------------------------- items
 
-TEST_F(Expressions, ASingleItemPopsInFortyOfAHundredDraws) {
+TEST_F(UnitExpressions, ASingleItemPopsInFortyOfAHundredDraws) {
     qf::ScopedRandomSeed seed(11);
     auto coin = Templ("Items/Coin");
     auto& e = Expr<ItemPopExpression>();
@@ -145,7 +145,7 @@ TEST_F(Expressions, ASingleItemPopsInFortyOfAHundredDraws) {
     EXPECT_LT(expected, 55);
 }
 
-TEST_F(Expressions, ItemsLandInTheRingAtTheGivenHeightThenSlideOutward) {
+TEST_F(UnitExpressions, ItemsLandInTheRingAtTheGivenHeightThenSlideOutward) {
     qf::ScopedRandomSeed seed(3);
     auto& e = Expr<ItemPopExpression>();
     e.itemPre = Templ("Items/Coin");
@@ -178,7 +178,7 @@ TEST_F(Expressions, ItemsLandInTheRingAtTheGivenHeightThenSlideOutward) {
     }
 }
 
-TEST_F(Expressions, ZeroRangeLandsOnTheOriginAndZeroItemsPopNothing) {
+TEST_F(UnitExpressions, ZeroRangeLandsOnTheOriginAndZeroItemsPopNothing) {
     qf::ScopedRandomSeed seed(5);
     auto& e = Expr<ItemPopExpression>();
     e.itemPre = Templ("Items/Coin");
@@ -209,7 +209,7 @@ TEST_F(Expressions, ZeroRangeLandsOnTheOriginAndZeroItemsPopNothing) {
 
 // ---------------------------------------------------------------- decals, shakes
 
-TEST_F(Expressions, BloodLeavesASideColouredDecalAtTheModel) {
+TEST_F(UnitExpressions, BloodLeavesASideColouredDecalAtTheModel) {
     auto& e = Expr<LeaveBloodExpression>();
     e.prefab = Templ("Fx/Blood", R"({"type": "BloodSplit"})");
     e.bloodSize = 2;
@@ -225,7 +225,7 @@ TEST_F(Expressions, BloodLeavesASideColouredDecalAtTheModel) {
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u);
 }
 
-TEST_F(Expressions, CampShakesOnceForHitsWithinAShake) {
+TEST_F(UnitExpressions, CampShakesOnceForHitsWithinAShake) {
     auto& e = Expr<CampTakeDamageEffectExpression>("Camp");
     Character& unit = Unit(0);
     e.Expression(unit);
@@ -244,7 +244,7 @@ TEST_F(Expressions, CampShakesOnceForHitsWithinAShake) {
 
 // ---------------------------------------------------------------- shrinking, trails, death actions
 
-TEST_F(Expressions, BodyShrinkMovesTheRootToTheBodyAndShrinksIt) {
+TEST_F(UnitExpressions, BodyShrinkMovesTheRootToTheBodyAndShrinksIt) {
     Character& unit = Unit(0);
     qf::Object& model = *unit.Model();
     model.SetPosition({1, 0, 1});
@@ -269,7 +269,7 @@ TEST_F(Expressions, BodyShrinkMovesTheRootToTheBodyAndShrinksIt) {
     EXPECT_EQ(rootObj.localScale(), qf::Vector3::zero());
 }
 
-TEST_F(Expressions, ComponentShrinkTrailsAndDeathActionsRunInListOrder) {
+TEST_F(UnitExpressions, ComponentShrinkTrailsAndDeathActionsRunInListOrder) {
     Character& unit = Unit(0);
     auto& shrink = Expr<ComponentShrinkExpressions>();
     qf::Object& sword = qf::Object::Create("Sword");
@@ -298,7 +298,7 @@ TEST_F(Expressions, ComponentShrinkTrailsAndDeathActionsRunInListOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
-TEST_F(Expressions, ExplodeShowsTheEffectAtItsPlaceAndHidesTheModel) {
+TEST_F(UnitExpressions, ExplodeShowsTheEffectAtItsPlaceAndHidesTheModel) {
     EffectManager::Instance();
     Frames(1);
     Character& unit = Unit(1, {0, 0, 5});
