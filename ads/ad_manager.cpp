@@ -100,7 +100,7 @@ AdManager::ShowAdResult AdManager::ShowReward(const std::string& _ads_message) {
         return ShowAdResult::Failed;
     }
 
-    const float volume = qf::AudioListener::Volume();
+    const float volume = qf::AudioListener::volume();
     qf::AudioListener::SetVolume(0);
     // A failing popup or show call must not leave the game muted behind a popup nobody can close.
     try {

@@ -17,7 +17,7 @@
 #include "core/player/player_assets_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/upgrade_kind.h"
-#include "economy/product.h"
+#include "economy/shop/product.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/frame/time.h"
@@ -86,7 +86,7 @@ qf::Routine SetTrackingData() {
 
 void GameReportManager::OnStart() {
     if (!_working) return;
-    _startTime = qf::LocalDateTime::Now();
+    _startTime = qf::LocalDateTime::now();
     StartRoutine(SetTrackingData(), "SetTrackingData");
     Guarded([&] {
         SetCommonData();
@@ -114,7 +114,7 @@ void GameReportManager::ReportSession(int32_t seconds) {
     s.duration = seconds;
     s.ReportGuarded();
     _playTiming = PLAY_SESSION_SPACE;
-    _startTime = qf::LocalDateTime::Now();
+    _startTime = qf::LocalDateTime::now();
 }
 
 void GameReportManager::OnUpdate() {
@@ -122,7 +122,7 @@ void GameReportManager::OnUpdate() {
     Guarded([&] {
         const float step = qf::Time::delta();
         _playTiming -= step;
-        if (_playTiming <= 0) ReportSession(WholeSeconds(_startTime, qf::LocalDateTime::Now()));
+        if (_playTiming <= 0) ReportSession(WholeSeconds(_startTime, qf::LocalDateTime::now()));
         if (_levelUpReport) {
             _上报升级剩余时间 -= step;
             if (_上报升级剩余时间 < 0) {
@@ -135,7 +135,7 @@ void GameReportManager::OnUpdate() {
 
 void GameReportManager::OnFocusChanged(bool focused) {
     if (!_working) return;
-    Guarded([&] { ReportSession(focused ? 0 : WholeSeconds(_startTime, qf::LocalDateTime::Now())); });
+    Guarded([&] { ReportSession(focused ? 0 : WholeSeconds(_startTime, qf::LocalDateTime::now())); });
 }
 
 void GameReportManager::SetCommonData() {

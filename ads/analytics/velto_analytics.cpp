@@ -77,7 +77,7 @@ int32_t VeltoAnalytics::GetAppLaunchCount() {
 }
 
 std::string VeltoAnalytics::GetDateTimeString() {
-    return qf::LocalDateTime::Now().ToText();
+    return qf::LocalDateTime::now().ToText();
 }
 
 std::string VeltoAnalytics::registerTime() {

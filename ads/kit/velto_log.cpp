@@ -5,7 +5,7 @@
 #include "engine/frame/app.h"
 
 std::string VeltoLog::Format(std::string_view tag, std::string_view message) {
-    return qf::LocalDateTime::Now().ToText() + " - VeltoMob / " + std::string(tag) + ": " + std::string(message);
+    return qf::LocalDateTime::now().ToText() + " - VeltoMob / " + std::string(tag) + ": " + std::string(message);
 }
 
 // In the editor the level filters lines; this build is never the editor, so every line is written.

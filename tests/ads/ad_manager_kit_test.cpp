@@ -15,7 +15,7 @@
 #include "ads/game_ad_ui_interface.h"
 #include "ads/kit/tt_abu_android_native_ads.h"
 #include "ads/kit/velto_ads.h"
-#include "economy/shop_manager.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
 #include "engine/content/data_folder.h"
@@ -50,7 +50,7 @@ struct RecordingAnalytics : IAnalytics {
 struct VolumeUi : AdUiInterface {
     void ShowAdLoading() override {
         if (throwOnShow) throw std::runtime_error("popup template missing");
-        calls.push_back("show at volume " + std::to_string(qf::AudioListener::Volume()));
+        calls.push_back("show at volume " + std::to_string(qf::AudioListener::volume()));
     }
     void HideAdLoading() override { calls.push_back("hide"); }
     void AdNotLoaded() override { calls.push_back("tip"); }
@@ -143,9 +143,9 @@ TEST_F(AdManagerThreads, AShownAdMutesTheGameUntilItsOutcomeWhateverItIs) {
         SettledFrames(2);  // loaded
         ui->calls.clear();
         ASSERT_EQ(ads.ShowReward("2"), AdManager::ShowAdResult::ShowSucceed);
-        EXPECT_FLOAT_EQ(qf::AudioListener::Volume(), 0.0f);
+        EXPECT_FLOAT_EQ(qf::AudioListener::volume(), 0.0f);
         SettledFrames(2);
-        EXPECT_FLOAT_EQ(qf::AudioListener::Volume(), 0.6f);
+        EXPECT_FLOAT_EQ(qf::AudioListener::volume(), 0.6f);
         EXPECT_EQ(ui->calls, c.ui);
     }
 }
@@ -217,7 +217,7 @@ TEST_F(AdManagerThreads, AThrowingLoadingPopupRestoresTheVolumeAndFails) {
     ads.uiInterface = ui;
     SettledFrame();
     EXPECT_EQ(ads.ShowReward("1"), AdManager::ShowAdResult::Failed);
-    EXPECT_FLOAT_EQ(qf::AudioListener::Volume(), 0.6f);
+    EXPECT_FLOAT_EQ(qf::AudioListener::volume(), 0.6f);
     EXPECT_EQ(ui->calls, (std::vector<std::string>{"hide"}));
     EXPECT_EQ(store_->GetInt("ad_total"), 0);
     EXPECT_TRUE(log_->ContainsPart("popup template missing"));
