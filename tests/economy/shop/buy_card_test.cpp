@@ -11,6 +11,9 @@
 #include "ads/ad_manager.h"
 #include "ads/desktop/fake_mediation_wrapper.h"
 #include "ads/kit/ads_events.h"
+#include "core/config/config_data.h"
+#include "core/config/item_mapper.h"
+#include "economy/box/main_box_manager.h"
 #include "economy/shop/products.h"
 #include "economy/shop/shop_manager.h"
 #include "engine/base/errors.h"
@@ -220,6 +223,38 @@ TEST_F(BuyCardThreads, AnOutcomeWithoutAPlacementOnlyLogs) {
     EXPECT_TRUE(Shop().ShowAdResult.at("7"));
     AdsEvents::RaiseRewardedVideoFailedToPlayEvent(std::string("rv-0"), std::string("e"), std::string("7"));
     EXPECT_FALSE(Shop().ShowAdResult.at("7"));
+}
+
+class BoxSpeedUpThreads : public BuyCardThreads {
+protected:
+    void SetUp() override {
+        BuyCardThreads::SetUp();
+        ItemMapper::Init(std::make_shared<GameItemMapper>());
+        ConfigData::Instance().Initialize();
+    }
+};
+
+TEST_F(BoxSpeedUpThreads, ABoughtSpeedUpOpensTheBoxAndAFailedOneLeavesItCounting) {
+    auto& boxes = MainBoxManager::Instance();
+    auto box = std::make_shared<MainBoxData>();
+    box->grade = box->GetMaxGrade();
+    boxes.AddMainBoxData(box);
+    const std::string saved = *store_->GetString("MainBox");
+
+    // No placement for the speed-up: the purchase fails and the box keeps counting down.
+    boxes.ShowAdUpSpeed(box);
+    SettledFrames(2);
+    EXPECT_EQ(box->state, MainBoxState::Timing);
+    EXPECT_GT(boxes.GetRemainingTime(*box), 0.0f);
+
+    interceptor->waive = true;
+    Shop().RegisterAd({{Products::宝箱加速, "7"}});
+    boxes.ShowAdUpSpeed(box);
+    EXPECT_EQ(box->state, MainBoxState::Timing);  // the speed-up waits for the purchase to end
+    SettledFrame();
+    EXPECT_EQ(box->state, MainBoxState::CanOpen);
+    EXPECT_FLOAT_EQ(boxes.GetRemainingTime(*box), -1.0f);
+    EXPECT_EQ(*store_->GetString("MainBox"), saved);  // not saved, as the speed-up leaves it
 }
 
 }  // namespace
