@@ -131,7 +131,9 @@ void GameInitializer::Initialize() {
         "AdManager.RegisterInterceptor",
         [] { Facade().RegisterInterceptor(std::make_shared<GameInitializer::SkipAdInterceptor>()); }, failure);
 
-    ShopManager& shop = ShopManager::Instance();
+    // The shop reads its ad-information table when it is first made: a broken table stops the start-up here.
+    ShopManager& shop = *Step(
+        "ShopManager.Instance", []() -> ShopManager* { return &ShopManager::Instance(); }, failure);
     Step(
         "ShopManager.RegisterAd",
         [&] {

@@ -317,3 +317,42 @@ TEST_F(GameInitializerTest, BuyCountsResetOnceForEachElapsedPeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameInitializerTest, DailyLimitsRenewOnlyAtStartUp) {
+    clock_->Set(qf::LocalDateTime::FromFields(2024, 3, 1, 23, 59, 50));
+    RunRecordingSteps();
+    auto remaining = [] {
+        int32_t limit = 0, left = -1;
+        EXPECT_TRUE(ShopManager::Instance().TryGetLimit(Products::普通士兵抽奖, limit, left));
+        return left;
+    };
+    int32_t limit = 0, left = 0;
+    ShopManager::Instance().TryGetLimit(Products::普通士兵抽奖, limit, left);
+    store_->SetInt("ShopManager.BuyCount.普通士兵抽奖", limit);  // used up just before midnight
+    EXPECT_EQ(remaining(), 0);
+    clock_->Advance(60);  // midnight passes while the game runs
+    EXPECT_EQ(remaining(), 0);
+
+    clock_->Set(qf::LocalDateTime::FromFields(2024, 3, 2, 0, 10, 0));
+    Restart();
+    EXPECT_EQ(remaining(), limit);
+    store_->SetInt("ShopManager.BuyCount.普通士兵抽奖", 1);
+    Restart();  // the same day again: no second renewal
+    EXPECT_EQ(remaining(), limit - 1);
+}
+
+TEST_F(GameInitializerTest, AShortAdInformationRowRefusesTheStartUp) {
+    DataCopy copy;
+    copy.Write("Ad/adInfo.csv", "rit_scene,title,name\n1,金币广告激励\n");
+    data_.reset();
+    data_ = std::make_unique<qf::ScopedDataFolder>(copy.Root());
+    Facade();
+    EXPECT_ANY_THROW(GameInitializer::Initialize());
+    const std::string& failure = GameInitializer::StartupFailure();
+    EXPECT_EQ(failure.rfind("start-up failed at ShopManager.Instance: ", 0), 0u) << failure;
+    EXPECT_EQ(failure.find('\n'), std::string::npos);
+}
+
+}  // namespace
