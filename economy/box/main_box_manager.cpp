@@ -128,7 +128,9 @@ void MainBoxManager::AddMainBoxData(std::shared_ptr<MainBoxData> data) {
     Write();
 }
 
-bool MainBoxManager::RemoveMainBoxData(const std::shared_ptr<MainBoxData>& data) {
+bool MainBoxManager::RemoveMainBoxData(const std::shared_ptr<MainBoxData>& box) {
+    // A copy: the caller may pass the list's own element, which the erase below would release.
+    const std::shared_ptr<MainBoxData> data = box;
     auto it = std::find(_mainBoxList.begin(), _mainBoxList.end(), data);
     if (!data || it == _mainBoxList.end()) return false;
     _mainBoxList.erase(it);
@@ -165,7 +167,8 @@ void MainBoxManager::OnUpdate() {
     if (changed) Write();
 }
 
-void MainBoxManager::OpenBox(const std::shared_ptr<MainBoxData>& boxData) {
+void MainBoxManager::OpenBox(const std::shared_ptr<MainBoxData>& box) {
+    const std::shared_ptr<MainBoxData> boxData = box;  // kept alive past its removal from the list
     if (!RemoveMainBoxData(boxData)) {
         qf::Log::Warning("MainBoxManager: the box to open is not in the list; nothing is drawn");
         return;

@@ -66,7 +66,8 @@ TEST_F(MainBoxOpenTest, OpeningRemovesDrawsAndAnnouncesOnce) {
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(log->Contains(qf::LogLevel::Warning, "MainBoxManager: the box to open is not in the list; nothing is drawn"));
 
-    Boxes().OpenBox(normal);
+    Boxes().OpenBox(Boxes().GetMainBox()[0]);  // the list's own element: it must outlive its removal
+    EXPECT_EQ(opened.back(), normal->Hash);
     EXPECT_EQ(rewards.size(), 8u);
     EXPECT_EQ(reasons.back(), "21_MainViewRandom");
     EXPECT_TRUE(Boxes().GetMainBox().empty());
