@@ -6,6 +6,7 @@
 #include "core/config/game_bonus.h"
 #include "core/framework/event_bus.h"
 #include "core/framework/event_dictionary.h"
+#include "core/framework/singleton_registry.h"
 #include "economy/draw/bonus_manager.h"
 
 std::vector<std::string> BonusAdjust::不能抽的碎片() {
@@ -15,7 +16,19 @@ std::vector<std::string> BonusAdjust::不能抽的碎片() {
     return units;
 }
 
+namespace {
+// The handler stays for the run; an adjuster made again after a world reset must not add a second one. The flag
+// is forgotten with the bus.
+bool subscribed = false;
+void ForgetSubscription() {
+    subscribed = false;
+}
+}  // namespace
+
 void BonusAdjust::OnStart() {
+    if (subscribed) return;
+    subscribed = true;
+    RegisterSingleton(&ForgetSubscription);
     EventManager::Instance().AddListener(
         EventDictionary::英雄碎片改变,
         EventManager::OnEventHandler::FromClosure([](const EventDesc<>& desc, const EventArgs& args) {

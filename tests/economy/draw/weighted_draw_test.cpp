@@ -122,6 +122,12 @@ TEST_F(WeightedDrawTest, TheOstrelFragmentsReloadThePoolAndSoldierFragmentsDoNot
     Heroes().ObtainChip("20001", 1);
     Pick(1, GameBonusPosition::EquipmentGuarantee, 0);
     EXPECT_EQ(loads(), 2u);
+    // An adjuster made again after a world reset adds no second handler.
+    const size_t handlers = EventManager::Instance().ListenerCount(EventDictionary::英雄碎片改变);
+    qf::ResetWorld();
+    BonusAdjust::Instance();
+    qf::RunFrames(1);
+    EXPECT_EQ(EventManager::Instance().ListenerCount(EventDictionary::英雄碎片改变), handlers);
     EXPECT_EQ(BonusAdjust::不能抽的碎片(), (std::vector<std::string>{"20001"}));  // only Ostrel has a mapping row
 }
 
