@@ -27,6 +27,9 @@
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
+#include "engine/content/scene.h"
+#include "engine/content/template.h"
+#include "engine/ui/ui.h"
 #include "ui/quillfray_red_dot_manager.h"
 
 namespace {
@@ -102,10 +105,24 @@ void GameInitializer::Forget() {
     Observer() = nullptr;
 }
 
+namespace {
+// The overlay canvas of the views that live across scenes (the debug view), made once from its template.
+void EnsureGlobalCanvas() {
+    qf::RegisterUIComponents();
+    if (qf::UIView::Find(DebugManager::kViewCategory, DebugManager::kViewName)) return;
+    auto t = qf::Resources::Load<qf::Template>("UI/Screens/GlobalCanvas");
+    if (!t) return;
+    qf::Object& canvas = qf::Instantiate(*t);
+    canvas.SetName(t->rootName());
+    qf::MarkSurviveLoads(canvas);
+}
+}  // namespace
+
 void GameInitializer::Initialize() {
     if (_loaded) return;
     RegisterSingleton(&Forget);
     _loaded = true;
+    EnsureGlobalCanvas();
     std::string& failure = failure_;
     using Id = ComprehensiveConfigData::Id;
 
@@ -192,7 +209,7 @@ void GameInitializer::Initialize() {
         "CycleTimerManager.AddCycleTimer",
         [] {
             CycleTimerManager& cycles = CycleTimerManager::Instance();
-            const qf::LocalDateTime today = qf::LocalDateTime::Today();
+            const qf::LocalDateTime today = qf::LocalDateTime::today();
             const float drawCycle = static_cast<float>(Setting(Id::商店普通抽取次数重置时间));
             cycles.AddCycleTimer(Products::普通士兵抽奖->title, today, drawCycle);
             cycles.AddCycleTimer(Products::普通英雄抽奖->title, today, drawCycle);

@@ -14,7 +14,7 @@
 namespace {
 
 qf::LocalDateTime Now() {
-    return qf::WallClock::Current().LocalNow();
+    return qf::WallClock::current().localNow();
 }
 
 bool FitsFloat(double d) {

@@ -45,22 +45,22 @@ std::string Compose(int32_t t, int32_t type) {
 
 }  // namespace
 
-const qf::LocalDateTime TimeUtils::BigBang = qf::LocalDateTime::BigBang();
+const qf::LocalDateTime TimeUtils::BigBang = qf::LocalDateTime::bigBang();
 
 std::string TimeUtils::GetDateTimeString() {
-    return qf::WallClock::Current().LocalNow().ToText();
+    return qf::WallClock::current().localNow().ToText();
 }
 
 int64_t TimeUtils::GetTimestampSeconds() {
-    return qf::WallClock::Current().UnixSeconds();
+    return qf::WallClock::current().UnixSeconds();
 }
 
 double TimeUtils::FromBigBang(const qf::LocalDateTime& t) {
-    return t - qf::LocalDateTime::BigBang();
+    return t - qf::LocalDateTime::bigBang();
 }
 
 qf::LocalDateTime TimeUtils::GetBigBangDateTime() {
-    return qf::LocalDateTime::BigBang();
+    return qf::LocalDateTime::bigBang();
 }
 
 std::string TimeUtils::GetChinese(std::string_view english) {

@@ -22,7 +22,7 @@ bool FitsFloat(double d) {
 }
 
 qf::LocalDateTime Now() {
-    return qf::WallClock::Current().LocalNow();
+    return qf::WallClock::current().localNow();
 }
 
 // key -> seconds of one snapshot document; nothing when absent or empty. An unreadable document is set aside and
@@ -119,7 +119,7 @@ void TimerManager::LoadTimer() {
     const qf::LocalDateTime now = Now();
     const std::string stopText = prefs.StopTime.Get().value_or(std::string());
     if (stopText.empty()) {
-        _stopTime = qf::LocalDateTime::BigBang();
+        _stopTime = qf::LocalDateTime::bigBang();
     } else if (auto parsed = ParseDateTimeText(stopText)) {
         _stopTime = *parsed;
     } else {

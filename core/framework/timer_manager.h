@@ -59,5 +59,5 @@ private:
     std::vector<std::shared_ptr<TimerBase>>::const_iterator Find(const std::string& key) const;
 
     std::vector<std::shared_ptr<TimerBase>> timers;
-    qf::LocalDateTime _stopTime = qf::LocalDateTime::BigBang();
+    qf::LocalDateTime _stopTime = qf::LocalDateTime::bigBang();
 };

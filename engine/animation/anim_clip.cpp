@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/animation/json_read.h"
+#include "engine/content/asset_json.h"
 
 namespace qf {
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "engine/animation/json_read.h"
+#include "engine/content/asset_json.h"
 
 namespace qf {
 

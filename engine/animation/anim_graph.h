@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/animation/anim_clip.h"
+#include "engine/base/name_hash.h"
 #include "engine/content/resources.h"
 #include "engine/content/template.h"
 
@@ -28,14 +29,9 @@ namespace qf {
 
 class Animator;
 
-// FNV-1a 32-bit of the UTF-8 bytes, as a signed value: parameter and state ids, stable across runs.
+// Parameter and state ids: stable across runs.
 constexpr int32_t AnimNameHash(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= static_cast<uint8_t>(c);
-        h *= 16777619u;
-    }
-    return static_cast<int32_t>(h);
+    return NameHash32(name);
 }
 
 // What a state reports: its name, id (ParamId of the name), clip and normalised time accumulated in the state.

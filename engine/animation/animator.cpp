@@ -227,8 +227,6 @@ void Animator::OnDisabled() {
     ResetRuntime();
 }
 
-void Animator::OnDestroyed() {}
-
 bool Animator::Usable() const {
     return !destroyed() && !pendingDestroy() && activeAndEnabled();
 }
@@ -306,7 +304,6 @@ void Animator::Advance(double dt) {
     Runtime& r = Rt();
     if (!r.graph) return;
     std::shared_ptr<const AnimGraph> keep = r.graph;
-    const uint64_t startGen = r.generation;
     if (r.needsEntry) {
         r.needsEntry = false;
         Enter(r.graph->defaultState());
@@ -314,12 +311,11 @@ void Animator::Advance(double dt) {
     }
     TakeTransition();
     if (!Usable() || r.graph != keep) return;
-    (void)startGen;
 
     const auto& st = keep->states()[static_cast<size_t>(r.state)];
     double rate = static_cast<double>(speed_) * st.speed;
     if (st.speedParam >= 0) rate *= r.floats[static_cast<size_t>(st.speedParam)];
-    if (!(rate > 0.0) || !std::isfinite(rate)) rate = 0.0;  // no Part plays backwards
+    if (!(rate > 0.0) || !std::isfinite(rate)) rate = 0.0;  // clips never play backwards
     if (rate == 0.0) {
         WriteCurves();
         return;

@@ -70,7 +70,6 @@ public:
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
-    void OnDestroyed() override;
 
     // One frame's animation step (called by the animation phase).
     void Advance(double dt);

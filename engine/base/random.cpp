@@ -85,10 +85,10 @@ float MersenneRandomSource::NextFloat01() {
 void Random::Seed(uint32_t seed) {
     SetSource(std::make_shared<MersenneRandomSource>(seed));
     // A fixed odd mix keeps the visual sequence apart from the game's for the same seed.
-    Visual().Seed(seed ^ 0x9E3779B9u);
+    visual().Seed(seed ^ 0x9E3779B9u);
 }
 
-RandomStream& Random::Visual() {
+RandomStream& Random::visual() {
     static RandomStream stream(std::make_shared<MersenneRandomSource>(SystemSeed()));
     return stream;
 }
@@ -114,7 +114,7 @@ void RandomStream::SetSource(std::shared_ptr<RandomSource> source) {
     source_ = std::move(source);
 }
 
-std::shared_ptr<RandomSource> RandomStream::Source() const {
+std::shared_ptr<RandomSource> RandomStream::source() const {
     return Current();
 }
 
@@ -167,7 +167,7 @@ Vector3 Random::InsideUnitSphere() {
 }
 
 std::string Random::NewGuidText() {
-    auto source = GuidSource();
+    auto source = guidSource();
     uint8_t bytes[16];
     for (int i = 0; i < 4; ++i) {
         uint32_t v = source->NextUInt32();
@@ -192,7 +192,7 @@ void Random::SetSource(std::shared_ptr<RandomSource> source) {
     SourceSlot() = std::move(source);
 }
 
-std::shared_ptr<RandomSource> Random::Source() {
+std::shared_ptr<RandomSource> Random::source() {
     return CurrentSource();
 }
 
@@ -202,21 +202,21 @@ void Random::SetGuidSource(std::shared_ptr<RandomSource> source) {
     GuidSlot() = std::move(source);
 }
 
-std::shared_ptr<RandomSource> Random::GuidSource() {
+std::shared_ptr<RandomSource> Random::guidSource() {
     std::lock_guard lock(g_mutex);
     return GuidSlot();
 }
 
 ScopedRandomSeed::ScopedRandomSeed(uint32_t seed)
-    : previous_(Random::Source()), previousVisual_(Random::Visual().Source()) {
+    : previous_(Random::source()), previousVisual_(Random::visual().source()) {
     Random::Seed(seed);
 }
 ScopedRandomSeed::~ScopedRandomSeed() {
     Random::SetSource(previous_);
-    Random::Visual().SetSource(previousVisual_);
+    Random::visual().SetSource(previousVisual_);
 }
 
-ScopedRandomSource::ScopedRandomSource(std::shared_ptr<RandomSource> source) : previous_(Random::Source()) {
+ScopedRandomSource::ScopedRandomSource(std::shared_ptr<RandomSource> source) : previous_(Random::source()) {
     Random::SetSource(std::move(source));
 }
 ScopedRandomSource::~ScopedRandomSource() {

@@ -50,7 +50,7 @@ public:
     void Seed(uint32_t seed);
     // Null installs a source seeded from the system.
     void SetSource(std::shared_ptr<RandomSource> source);
-    std::shared_ptr<RandomSource> Source() const;
+    std::shared_ptr<RandomSource> source() const;
 
 private:
     std::shared_ptr<RandomSource> Current() const;
@@ -65,7 +65,7 @@ public:
     static void Seed(uint32_t seed);
     // The stream for looks only (shakes, particles): reproducible per seed, and drawing from it never shifts the
     // game's own draws.
-    static RandomStream& Visual();
+    static RandomStream& visual();
     // Uniform integer in [min, maxExclusive); min when maxExclusive <= min. One draw per call (more only in the
     // rare rejection of a biased value).
     static int32_t Range(int32_t min, int32_t maxExclusive);
@@ -82,10 +82,10 @@ public:
     static std::string NewGuidText();
 
     static void SetSource(std::shared_ptr<RandomSource> source);
-    static std::shared_ptr<RandomSource> Source();
+    static std::shared_ptr<RandomSource> source();
     // The identifier source (tests may make identifiers reproducible).
     static void SetGuidSource(std::shared_ptr<RandomSource> source);
-    static std::shared_ptr<RandomSource> GuidSource();
+    static std::shared_ptr<RandomSource> guidSource();
 };
 
 // Seeds both streams with `seed` and restores their previous sources at scope end (tests).

@@ -66,7 +66,7 @@ LocalDateTime FromUnixMs(int64_t unixMs) {
     return LocalDateTime::FromTotalMilliseconds(unixMs + kEpochMs);
 }
 int64_t ToUnixMs(const LocalDateTime& t) {
-    return t.TotalMilliseconds() - kEpochMs;
+    return t.totalMilliseconds() - kEpochMs;
 }
 
 int64_t SystemUnixMs() {
@@ -89,23 +89,23 @@ LocalDateTime LocalDateTime::FromFields(int32_t year, int32_t month, int32_t day
     return LocalDateTime{year, month, day, hour, minute, second, millisecond};
 }
 
-LocalDateTime LocalDateTime::Now() {
-    return WallClock::Current().LocalNow();
+LocalDateTime LocalDateTime::now() {
+    return WallClock::current().localNow();
 }
-LocalDateTime LocalDateTime::Today() {
-    return Now().Date();
+LocalDateTime LocalDateTime::today() {
+    return now().date();
 }
-LocalDateTime LocalDateTime::MinValue() {
+LocalDateTime LocalDateTime::minValue() {
     return LocalDateTime{};
 }
-LocalDateTime LocalDateTime::MaxValue() {
+LocalDateTime LocalDateTime::maxValue() {
     return LocalDateTime{9999, 12, 31, 23, 59, 59, 999};
 }
-LocalDateTime LocalDateTime::BigBang() {
+LocalDateTime LocalDateTime::bigBang() {
     return LocalDateTime{1970, 1, 1, 0, 0, 0, 0};
 }
 
-int64_t LocalDateTime::TotalMilliseconds() const {
+int64_t LocalDateTime::totalMilliseconds() const {
     if (!FieldsValid(year, month, day, hour, minute, second, millisecond))
         throw ArgumentError("date and time fields out of range");
     int64_t days = DaysFromCivil(year, month, day) - kMinDays;
@@ -131,10 +131,10 @@ LocalDateTime LocalDateTime::AddSeconds(double seconds) const {
     double ms = std::round(seconds * 1000.0);  // half away from zero
     if (!std::isfinite(ms) || std::fabs(ms) > static_cast<double>(kMaxTotalMs))
         throw ArgumentError("added time out of range");
-    return FromTotalMilliseconds(TotalMilliseconds() + static_cast<int64_t>(ms));
+    return FromTotalMilliseconds(totalMilliseconds() + static_cast<int64_t>(ms));
 }
 
-LocalDateTime LocalDateTime::Date() const {
+LocalDateTime LocalDateTime::date() const {
     return LocalDateTime{year, month, day, 0, 0, 0, 0};
 }
 
@@ -143,7 +143,7 @@ bool LocalDateTime::SameDate(const LocalDateTime& other) const {
 }
 
 double LocalDateTime::operator-(const LocalDateTime& other) const {
-    return static_cast<double>(TotalMilliseconds() - other.TotalMilliseconds()) / 1000.0;
+    return static_cast<double>(totalMilliseconds() - other.totalMilliseconds()) / 1000.0;
 }
 
 std::string LocalDateTime::ToText() const {
@@ -182,7 +182,7 @@ int64_t SystemWallClock::UnixSeconds() {
     return FloorDiv(SystemUnixMs(), 1000);
 }
 
-LocalDateTime SystemWallClock::LocalNow() {
+LocalDateTime SystemWallClock::localNow() {
     int64_t ms = SystemUnixMs();
     std::time_t secs = static_cast<std::time_t>(FloorDiv(ms, 1000));
     std::tm tm{};
@@ -197,7 +197,7 @@ LocalDateTime SystemWallClock::LocalNow() {
     return t;
 }
 
-LocalDateTime SystemWallClock::UtcNow() {
+LocalDateTime SystemWallClock::utcNow() {
     return FromUnixMs(SystemUnixMs());
 }
 
@@ -240,10 +240,10 @@ void FakeWallClock::Advance(double seconds) {
 int64_t FakeWallClock::UnixSeconds() {
     return FloorDiv(unixMs_, 1000);
 }
-LocalDateTime FakeWallClock::LocalNow() {
+LocalDateTime FakeWallClock::localNow() {
     return FromUnixMs(unixMs_ + int64_t{offsetSeconds_} * 1000);
 }
-LocalDateTime FakeWallClock::UtcNow() {
+LocalDateTime FakeWallClock::utcNow() {
     return FromUnixMs(unixMs_);
 }
 
@@ -268,19 +268,19 @@ int64_t GameTimeWallClock::NowUnixMs() {
 int64_t GameTimeWallClock::UnixSeconds() {
     return FloorDiv(NowUnixMs(), 1000);
 }
-LocalDateTime GameTimeWallClock::LocalNow() {
+LocalDateTime GameTimeWallClock::localNow() {
     return FromUnixMs(NowUnixMs() + int64_t{offsetSeconds_} * 1000);
 }
-LocalDateTime GameTimeWallClock::UtcNow() {
+LocalDateTime GameTimeWallClock::utcNow() {
     return FromUnixMs(NowUnixMs());
 }
 
-IWallClock& WallClock::Current() {
+IWallClock& WallClock::current() {
     std::lock_guard lock(g_clockMutex);
     return *ClockSlot();
 }
 
-std::shared_ptr<IWallClock> WallClock::Get() {
+std::shared_ptr<IWallClock> WallClock::currentShared() {
     std::lock_guard lock(g_clockMutex);
     return ClockSlot();
 }
@@ -291,7 +291,7 @@ void WallClock::Set(std::shared_ptr<IWallClock> clock) {
     ClockSlot() = std::move(clock);
 }
 
-ScopedWallClock::ScopedWallClock(std::shared_ptr<IWallClock> clock) : previous_(WallClock::Get()) {
+ScopedWallClock::ScopedWallClock(std::shared_ptr<IWallClock> clock) : previous_(WallClock::currentShared()) {
     WallClock::Set(std::move(clock));
 }
 ScopedWallClock::~ScopedWallClock() {

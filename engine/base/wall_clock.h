@@ -26,26 +26,26 @@ struct LocalDateTime {
     // Validated construction; ArgumentError for a field out of range or a day the month does not have.
     static LocalDateTime FromFields(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0,
                                     int32_t second = 0, int32_t millisecond = 0);
-    // The current local time of WallClock::Current().
-    static LocalDateTime Now();
+    // The current local time of WallClock::current().
+    static LocalDateTime now();
     // Today at 00:00:00 local.
-    static LocalDateTime Today();
+    static LocalDateTime today();
     // 0001-01-01 00:00:00, the earliest value.
-    static LocalDateTime MinValue();
+    static LocalDateTime minValue();
     // 9999-12-31 23:59:59.999, the latest value.
-    static LocalDateTime MaxValue();
+    static LocalDateTime maxValue();
     // 1970-01-01 00:00:00.
-    static LocalDateTime BigBang();
+    static LocalDateTime bigBang();
 
     // Milliseconds since MinValue, and back (ArgumentError outside MinValue..MaxValue).
-    int64_t TotalMilliseconds() const;
+    int64_t totalMilliseconds() const;
     static LocalDateTime FromTotalMilliseconds(int64_t ms);
 
     // Adds seconds rounded to the nearest millisecond; ArgumentError when the result leaves MinValue..MaxValue or
     // `seconds` is not finite.
     LocalDateTime AddSeconds(double seconds) const;
     // The same date at 00:00:00.
-    LocalDateTime Date() const;
+    LocalDateTime date() const;
     bool SameDate(const LocalDateTime& other) const;
     // Seconds from `other` to this (fractional; naive field difference).
     double operator-(const LocalDateTime& other) const;
@@ -68,16 +68,16 @@ public:
     virtual ~IWallClock() = default;
     // Whole seconds since 1970-01-01 00:00:00 UTC, the fraction dropped.
     virtual int64_t UnixSeconds() = 0;
-    virtual LocalDateTime LocalNow() = 0;
-    virtual LocalDateTime UtcNow() = 0;
+    virtual LocalDateTime localNow() = 0;
+    virtual LocalDateTime utcNow() = 0;
 };
 
 // The operating system's clock and time zone (localtime_r / gmtime_r).
 class SystemWallClock : public IWallClock {
 public:
     int64_t UnixSeconds() override;
-    LocalDateTime LocalNow() override;
-    LocalDateTime UtcNow() override;
+    LocalDateTime localNow() override;
+    LocalDateTime utcNow() override;
 };
 
 // A clock that moves only when told: an instant plus a fixed local offset from UTC.
@@ -92,8 +92,8 @@ public:
     int32_t UtcOffsetSeconds() const { return offsetSeconds_; }
 
     int64_t UnixSeconds() override;
-    LocalDateTime LocalNow() override;
-    LocalDateTime UtcNow() override;
+    LocalDateTime localNow() override;
+    LocalDateTime utcNow() override;
 
 private:
     int64_t unixMs_ = 0;
@@ -110,8 +110,8 @@ public:
     explicit GameTimeWallClock(LocalDateTime start);
 
     int64_t UnixSeconds() override;
-    LocalDateTime LocalNow() override;
-    LocalDateTime UtcNow() override;
+    LocalDateTime localNow() override;
+    LocalDateTime utcNow() override;
 
 private:
     int64_t NowUnixMs();
@@ -126,8 +126,8 @@ int32_t SystemUtcOffsetAt(const LocalDateTime& local);
 class WallClock {
 public:
     // The installed clock (a SystemWallClock until Set is called).
-    static IWallClock& Current();
-    static std::shared_ptr<IWallClock> Get();
+    static IWallClock& current();
+    static std::shared_ptr<IWallClock> currentShared();
     // Installs a clock; null restores the system clock.
     static void Set(std::shared_ptr<IWallClock> clock);
 };

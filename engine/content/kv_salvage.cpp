@@ -141,7 +141,7 @@ fs::path CorruptName(const fs::path& file) {
     plain += ".corrupt";
     std::error_code ec;
     if (!fs::exists(plain, ec)) return plain;
-    const LocalDateTime now = WallClock::Current().LocalNow();
+    const LocalDateTime now = WallClock::current().localNow();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, ".%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute,
                   now.second);

@@ -193,7 +193,7 @@ float NullAudioBackend::VolumeOf(int voice) const {
 
 // ---- the installed backend ----
 
-AudioBackend& Audio::Backend() {
+AudioBackend& Audio::backend() {
     AudioState& s = State();
     if (!s.backend) {
         s.backend = std::make_unique<NullAudioBackend>();
@@ -210,29 +210,29 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     s.backend->SetMasterVolume(s.listenerVolume);
 }
 
-NullAudioBackend* Audio::Recording() {
-    return dynamic_cast<NullAudioBackend*>(&Backend());
+NullAudioBackend* Audio::recording() {
+    return dynamic_cast<NullAudioBackend*>(&backend());
 }
 
 void Audio::Update(float realDeltaSeconds) {
-    Backend().Advance(realDeltaSeconds);
+    backend().Advance(realDeltaSeconds);
 }
 
-uint64_t Audio::Generation() {
-    Backend();
+uint64_t Audio::generation() {
+    backend();
     return State().generation;
 }
 
 // ---- music sources ----
 
 MusicSource::~MusicSource() {
-    if (voice_ >= 0 && generation_ == Audio::Generation()) Audio::Backend().CloseVoice(voice_);
+    if (voice_ >= 0 && generation_ == Audio::generation()) Audio::backend().CloseVoice(voice_);
 }
 
 int MusicSource::Voice() {
-    uint64_t g = Audio::Generation();
+    uint64_t g = Audio::generation();
     if (voice_ < 0 || generation_ != g) {
-        voice_ = Audio::Backend().OpenVoice();
+        voice_ = Audio::backend().OpenVoice();
         generation_ = g;
     }
     return voice_;
@@ -240,31 +240,31 @@ int MusicSource::Voice() {
 
 void MusicSource::SetVolume(float volume) {
     volume_ = Clamp01(volume);
-    if (voice_ >= 0 && generation_ == Audio::Generation()) Audio::Backend().SetVolume(voice_, volume_);
+    if (voice_ >= 0 && generation_ == Audio::generation()) Audio::backend().SetVolume(voice_, volume_);
 }
 
 void MusicSource::Play() {
     if (!clip_) return;
     int v = Voice();
     if (v < 0) return;
-    Audio::Backend().Play(v, *clip_, loop_, volume_);
+    Audio::backend().Play(v, *clip_, loop_, volume_);
 }
 
 void MusicSource::Stop() {
-    if (voice_ < 0 || generation_ != Audio::Generation()) return;
-    Audio::Backend().Stop(voice_);
+    if (voice_ < 0 || generation_ != Audio::generation()) return;
+    Audio::backend().Stop(voice_);
 }
 
-bool MusicSource::IsPlaying() const {
-    if (voice_ < 0 || generation_ != Audio::Generation()) return false;
-    return Audio::Backend().IsPlaying(voice_);
+bool MusicSource::isPlaying() const {
+    if (voice_ < 0 || generation_ != Audio::generation()) return false;
+    return Audio::backend().IsPlaying(voice_);
 }
 
 // ---- UI sounds and the listener ----
 
 void UiSoundPlayer::Play(const AudioClipRef& clip, float volume) {
     if (!clip || State().uiMuted) return;
-    Audio::Backend().PlayEffect(*clip, Clamp01(volume));
+    Audio::backend().PlayEffect(*clip, Clamp01(volume));
 }
 
 void UiSoundPlayer::MuteAll() {
@@ -273,17 +273,17 @@ void UiSoundPlayer::MuteAll() {
 void UiSoundPlayer::UnmuteAll() {
     State().uiMuted = false;
 }
-bool UiSoundPlayer::IsMuted() {
+bool UiSoundPlayer::isMuted() {
     return State().uiMuted;
 }
 
-float AudioListener::Volume() {
+float AudioListener::volume() {
     return State().listenerVolume;
 }
 
 void AudioListener::SetVolume(float volume) {
     State().listenerVolume = Clamp01(volume);
-    Audio::Backend().SetMasterVolume(State().listenerVolume);
+    Audio::backend().SetMasterVolume(State().listenerVolume);
 }
 
 }  // namespace qf

@@ -36,7 +36,7 @@ std::string ClipFilePath(const AudioClip& clip);
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual std::string_view Name() const = 0;
+    virtual std::string_view name() const = 0;
     virtual int OpenVoice() = 0;
     virtual void CloseVoice(int voice) = 0;
     virtual void Play(int voice, const AudioClip& clip, bool loop, float volume) = 0;
@@ -54,7 +54,7 @@ public:
 // A clip played once stops playing when Advance has moved its declared length past the start.
 class NullAudioBackend : public AudioBackend {
 public:
-    std::string_view Name() const override { return "null"; }
+    std::string_view name() const override { return "null"; }
     int OpenVoice() override;
     void CloseVoice(int voice) override;
     void Play(int voice, const AudioClip& clip, bool loop, float volume) override;
@@ -65,13 +65,13 @@ public:
     void SetMasterVolume(float volume) override;
     void Advance(float seconds) override;
 
-    const std::vector<std::string>& Events() const { return events_; }
+    const std::vector<std::string>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }
     // What a voice is doing now (empty clip name when it never played).
     std::string ClipOf(int voice) const;
     bool LoopOf(int voice) const;
     float VolumeOf(int voice) const;
-    float MasterVolume() const { return master_; }
+    float masterVolume() const { return master_; }
 
 private:
     struct Voice {
@@ -94,16 +94,16 @@ std::unique_ptr<AudioBackend> CreateSdlAudioBackend();
 // The backend in use. A NullAudioBackend is installed on first use when none was set.
 class Audio {
 public:
-    static AudioBackend& Backend();
+    static AudioBackend& backend();
     // Installs `backend` (null installs a fresh NullAudioBackend). Music sources move to the new backend the next
     // time they are used.
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
     // The installed backend as the null backend, or null when another one is installed.
-    static NullAudioBackend* Recording();
+    static NullAudioBackend* recording();
     // Called once per frame with the real frame time.
     static void Update(float realDeltaSeconds);
     // Changes every time a backend is installed.
-    static uint64_t Generation();
+    static uint64_t generation();
 };
 
 // One playing voice: a clip, a loop flag and a volume (0..1). Play starts the clip from its beginning.
@@ -124,7 +124,7 @@ public:
 
     void Play();  // nothing without a clip
     void Stop();
-    bool IsPlaying() const;
+    bool isPlaying() const;
     // The backend voice this source plays on (-1 before it first played), for tests.
     int voice() const { return voice_; }
 
@@ -138,18 +138,23 @@ private:
 };
 
 // The UI framework's sound player: button and popup sounds, muted and unmuted as a whole.
+class UISoundDatabase;
 class UiSoundPlayer {
 public:
     static void Play(const AudioClipRef& clip, float volume = 1);  // nothing while muted or without a clip
+    // A named sound of a sound database (engine/ui/sound.h); a name the database lacks plays nothing, with a warning.
+    static void Play(const UISoundDatabase& database, std::string_view sound);
+    // The database at "UI/Sounds/<database>".
+    static void Play(std::string_view database, std::string_view sound);
     static void MuteAll();
     static void UnmuteAll();
-    static bool IsMuted();
+    static bool isMuted();
 };
 
 // The volume of everything heard (0..1).
 class AudioListener {
 public:
-    static float Volume();
+    static float volume();
     static void SetVolume(float volume);
 };
 

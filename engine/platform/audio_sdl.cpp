@@ -34,7 +34,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    std::string_view Name() const override { return "sdl"; }
+    std::string_view name() const override { return "sdl"; }
 
     int OpenVoice() override {
         for (int i = 0; i < kVoiceChannels; ++i)

@@ -19,7 +19,7 @@ public:
 
     void Play() { source_.Play(); }
     void Stop() { source_.Stop(); }
-    bool isPlaying() const { return source_.IsPlaying(); }
+    bool isPlaying() const { return source_.isPlaying(); }
     int voice() const { return source_.voice(); }
 
 protected:

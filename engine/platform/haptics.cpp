@@ -15,7 +15,7 @@ void Haptics::Initialize() {
 void Haptics::Release() {
     Initialized() = false;
 }
-bool Haptics::IsInitialized() {
+bool Haptics::isInitialized() {
     return Initialized();
 }
 

@@ -7,7 +7,7 @@ class Haptics {
 public:
     static void Initialize();
     static void Release();
-    static bool IsInitialized();
+    static bool isInitialized();
 };
 
 }  // namespace qf

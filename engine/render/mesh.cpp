@@ -1,7 +1,7 @@
 // Meshes: checked setters, the JSON form and CPU merging.
 #include "engine/render/mesh.h"
 
-#include "engine/animation/json_read.h"
+#include "engine/content/asset_json.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 

@@ -15,16 +15,6 @@ namespace qf {
 namespace {
 constexpr int64_t kMaxCyclesPerStep = 64;
 constexpr double kTolerance = 1e-6;
-
-// Stand-in for the visual stream until it is available here: a fixed-seed source of our own, so particles never
-// draw from the game's random sequence.
-Vector3 VisualDirection() {
-    static MersenneRandomSource source(0x51ED5EEDu);
-    const float z = source.NextFloat01() * 2.0f - 1.0f;
-    const float a = source.NextFloat01() * 2.0f * Mathf::PI;
-    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    return {r * std::cos(a), r * std::sin(a), z};
-}
 }  // namespace
 
 ParticleEmitter::ParticleEmitter(const ParticleEmitter& o)
@@ -90,7 +80,7 @@ void ParticleEmitter::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, maxParticles); ++i) {
         Particle p;
         p.position = origin;
-        Vector3 dir = VisualDirection();
+        Vector3 dir = Random::visual().OnUnitSphere();
         p.velocity = dir * startSpeed;
         p.lifetime = std::max(0.0f, startLifetime);
         p.size = startSize;

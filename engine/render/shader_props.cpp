@@ -4,7 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine/animation/anim_graph.h"
+#include "engine/base/name_hash.h"
 #include "engine/base/log.h"
 
 namespace qf {
@@ -21,7 +21,7 @@ Table& Props() {
 }  // namespace
 
 int32_t ShaderProps::Id(std::string_view name) {
-    const int32_t id = AnimNameHash(name);
+    const int32_t id = NameHash32(name);
     auto& t = Props();
     std::lock_guard lock(t.mutex);
     auto [it, inserted] = t.names.try_emplace(id, name);

@@ -257,7 +257,7 @@ void BuildShake(Rec& r) {
     int n = std::max(2, static_cast<int>(std::nearbyint(static_cast<double>(r.vibrato) * r.duration)));
     Vector3 base = ToVector(r.start);
     Vector3 strength = ToVector(r.given);
-    auto& rng = Random::Visual();
+    auto& rng = Random::visual();
     r.shakePoints.assign(static_cast<size_t>(n) + 1, base);
     Vector3 d = rng.OnUnitSphere();
     for (int k = 1; k < n; ++k) {

@@ -107,7 +107,7 @@ public:
     // Local scale pushed by `punch` and swinging back `vibrato` times; ends at the start value. Default ease Linear.
     static Tween PunchScale(Object& target, qf::Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
     // Local scale shaken by up to `strength` per axis, direction turned by up to `randomness` degrees between
-    // swings; ends at the start value. Draws from Random::Visual(). Default ease Linear.
+    // swings; ends at the start value. Draws from Random::visual(). Default ease Linear.
     static Tween ShakeScale(Object& target, float duration, qf::Vector3 strength, int vibrato = 10,
                             float randomness = 90, bool fadeOut = true);
 

@@ -91,32 +91,32 @@ TEST_F(CycleTimerTest, StoredFormIsOneObjectPerKey) {
 TEST_F(CycleTimerTest, ANewDayIsReportedOnceAcrossRestarts) {
     const char* key = "普通英雄抽奖";
     clock_->Set(LocalDateTime::FromFields(2024, 5, 10, 23, 0, 0));
-    Restart().AddCycleTimer(key, LocalDateTime::Today(), 86400);
+    Restart().AddCycleTimer(key, LocalDateTime::today(), 86400);
     EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(key), 0);
 
     // Past midnight, the next run re-bases on the new day: one period has passed.
     clock_->Set(LocalDateTime::FromFields(2024, 5, 11, 0, 30, 0));
-    Restart().AddCycleTimer(key, LocalDateTime::Today(), 86400);
+    Restart().AddCycleTimer(key, LocalDateTime::today(), 86400);
     EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(key), 1);
     EXPECT_FLOAT_EQ(CycleTimerManager::Instance().GetTimeRemaining(key), 84600.0f);
 
     // A further run on the same day does not count that day again.
     clock_->Set(LocalDateTime::FromFields(2024, 5, 11, 9, 0, 0));
-    Restart().AddCycleTimer(key, LocalDateTime::Today(), 86400);
+    Restart().AddCycleTimer(key, LocalDateTime::today(), 86400);
     EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(key), 1);
     CycleTimerManager::Instance().ReSetCycleSpan(key);
 
     // Three days later at once: three periods.
     clock_->Set(LocalDateTime::FromFields(2024, 5, 14, 8, 0, 0));
-    Restart().AddCycleTimer(key, LocalDateTime::Today(), 86400);
+    Restart().AddCycleTimer(key, LocalDateTime::today(), 86400);
     EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(key), 3);
 }
 
 TEST_F(CycleTimerTest, StartInTheFutureCountsFromThatStart) {
     auto& timers = CycleTimerManager::Instance();
-    timers.AddCycleTimer("soon", clock_->LocalNow().AddSeconds(30), 100);
+    timers.AddCycleTimer("soon", clock_->localNow().AddSeconds(30), 100);
     EXPECT_FLOAT_EQ(timers.GetTimeRemaining("soon"), 130.0f);
-    timers.AddCycleTimer("later", clock_->LocalNow().AddSeconds(250), 100);
+    timers.AddCycleTimer("later", clock_->localNow().AddSeconds(250), 100);
     // Periods that have not begun never count as passed, and never as negative.
     EXPECT_EQ(timers.GetCycleSpan("later"), 0);
     clock_->Advance(250);
@@ -130,7 +130,7 @@ TEST_F(CycleTimerTest, StartInTheFutureCountsFromThatStart) {
 TEST_F(CycleTimerTest, ADayThatStartsAfterMidnightIsReportedOnceWhenARunBeginsBeforeIt) {
     // A daily period that begins at 05:00, re-based on every run.
     const char* key = "PremiumStore";
-    auto fiveOClock = [] { return LocalDateTime::Today().AddSeconds(5 * 3600); };
+    auto fiveOClock = [] { return LocalDateTime::today().AddSeconds(5 * 3600); };
     Restart().AddCycleTimer(key, fiveOClock(), 86400);
     EXPECT_EQ(CycleTimerManager::Instance().GetCycleSpan(key), 0);
 
@@ -161,8 +161,8 @@ TEST_F(CycleTimerTest, ADayThatStartsAfterMidnightIsReportedOnceWhenARunBeginsBe
 TEST_F(CycleTimerTest, ACycleOfZeroOrLessIsRefused) {
     qf::ScopedLogCapture log;
     auto& timers = CycleTimerManager::Instance();
-    timers.AddCycleTimer("zero", clock_->LocalNow(), 0);
-    timers.AddCycleTimer("negative", clock_->LocalNow(), -5);
+    timers.AddCycleTimer("zero", clock_->localNow(), 0);
+    timers.AddCycleTimer("negative", clock_->localNow(), -5);
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 2u);
     EXPECT_EQ(timers.GetCycleSpan("zero"), -1);
     EXPECT_EQ(timers.GetCycleSpan("negative"), -1);
@@ -195,7 +195,7 @@ TEST_F(CycleTimerTest, UnreadableStoredTimersAreSetAside) {
 
 TEST_F(CycleTimerTest, SubSecondStartTimesSurviveARestart) {
     clock_->Advance(0.25);
-    CycleTimerManager::Instance().AddCycleTimer("t", clock_->LocalNow(), 10);
+    CycleTimerManager::Instance().AddCycleTimer("t", clock_->localNow(), 10);
     EXPECT_EQ(Stored()["t"]["startTime"], "2024-05-10 12:00:00.250");
     clock_->Advance(9.5);
     EXPECT_EQ(Restart().GetCycleSpan("t"), 0);

@@ -168,7 +168,7 @@ TEST(SingletonRegistry, ForgetAllSingletonsForgetsEveryKind) {
          [] { return PlayerAssetsManager::Instance().AssetEvent.size() == 0; }},
         {"CycleTimerManager",
          [] {
-             CycleTimerManager::Instance().AddCycleTimer("probe", qf::WallClock::Current().LocalNow(), 60);
+             CycleTimerManager::Instance().AddCycleTimer("probe", qf::WallClock::current().localNow(), 60);
              qf::Store::current().DeleteKey(CycleTimerManager::kStoreKey);  // only the instance remembers it now
          },
          [] { return CycleTimerManager::Instance().GetCycle("probe") == -1; }},

@@ -26,7 +26,7 @@ protected:
         qf::ResetWorld();
         qf::Audio::SetBackend(nullptr);
         qf::UiSoundPlayer::UnmuteAll();
-        rec = qf::Audio::Recording();
+        rec = qf::Audio::recording();
     }
     void TearDown() override {
         qf::ResetWorld();
@@ -104,7 +104,7 @@ TEST_F(AudioManagerTest, MusicSwitchedOffStopsAtOnceAndKeepsSilentUntilSwitchedO
     EventDictionary::event_MainSceneStart.Broadcast();
     EventDictionary::event_BattleOver.Broadcast(CharacterGroupDict::Player);
     EXPECT_FALSE(Playing(audio));
-    for (const auto& e : rec->Events()) EXPECT_EQ(e.rfind("play", 0), std::string::npos) << e;
+    for (const auto& e : rec->events()) EXPECT_EQ(e.rfind("play", 0), std::string::npos) << e;
 
     audio.OpenMusic(true);  // in any scene, switching on starts the main-menu track
     EXPECT_TRUE(Playing(audio));
@@ -116,7 +116,7 @@ TEST_F(AudioManagerTest, SoundSwitchPersistsAndMutesUiSoundsAgainAtTheNextStart)
     EXPECT_TRUE(audio.OpenMusic());  // a first start: both switches on
     EXPECT_TRUE(audio.OpenAudio());
     audio.OpenAudio(false);
-    EXPECT_TRUE(qf::UiSoundPlayer::IsMuted());
+    EXPECT_TRUE(qf::UiSoundPlayer::isMuted());
     EXPECT_EQ(store_->GetInt("AudioManager._enableAudio", -1), 0);
 
     // A restart: the player is unmuted by the new process until the manager starts.
@@ -124,12 +124,12 @@ TEST_F(AudioManagerTest, SoundSwitchPersistsAndMutesUiSoundsAgainAtTheNextStart)
     qf::UiSoundPlayer::UnmuteAll();
     AudioManager& again = AudioManager::Instance();
     again.Initialize();
-    EXPECT_FALSE(qf::UiSoundPlayer::IsMuted());
+    EXPECT_FALSE(qf::UiSoundPlayer::isMuted());
     qf::Engine::Step(1.0 / 60);
-    EXPECT_TRUE(qf::UiSoundPlayer::IsMuted());
+    EXPECT_TRUE(qf::UiSoundPlayer::isMuted());
     EXPECT_FALSE(again.OpenAudio());
     again.OpenAudio(true);
-    EXPECT_FALSE(qf::UiSoundPlayer::IsMuted());
+    EXPECT_FALSE(qf::UiSoundPlayer::isMuted());
 }
 
 TEST_F(AudioManagerTest, VolumeIsClampedEveryFrame) {
@@ -153,12 +153,12 @@ TEST_F(AudioManagerTest, VibrationIsOffOnAFirstStartPersistsAndTouchesNoDevice) 
     GameVibrateManager& vibrate = GameVibrateManager::Instance();
     EXPECT_FALSE(vibrate.Enabled.Get());
     qf::Engine::Step(1.0 / 60);
-    EXPECT_TRUE(qf::Haptics::IsInitialized());
+    EXPECT_TRUE(qf::Haptics::isInitialized());
     vibrate.Enabled.Set(true);
     EXPECT_EQ(store_->GetInt("GameVibrateManager.Enabled", -1), 1);
     EXPECT_EQ(EventManager::Instance().ListenerCount(QuillfrayEvents::event_PersonTakeDamage), 1u);
     qf::ResetWorld();
-    EXPECT_FALSE(qf::Haptics::IsInitialized());
+    EXPECT_FALSE(qf::Haptics::isInitialized());
     EXPECT_EQ(EventManager::Instance().ListenerCount(QuillfrayEvents::event_PersonTakeDamage), 0u);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "anim_fixture.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -86,6 +88,17 @@ TEST_F(Animation, ReEntryFiresTheZeroEventAgain) {
     Frame(0.25);  // exit time 1 reached: back to Loop, its 0 event again
     EXPECT_EQ(Journal(), (Strings{"Unit:e0", "Unit:e0", "Unit:e50", "Unit:e100", "Unit:e0"}));
     EXPECT_TRUE(a.IsInState("Loop"));
+
+    // An any-state transition marked toSelf re-enters the current state (and fires its 0 event again).
+    assets.Write("Anim/SelfGraph", R"({"type": "AnimGraph", "parameters": [{"name": "Go", "kind": "trigger"}],
+        "states": [{"name": "Loop", "clip": "Anim/Loop"}],
+        "transitions": [{"from": "*", "to": "Loop", "toSelf": true, "when": [{"param": "Go"}]}]})");
+    auto& b = Make(qf::Resources::Load<qf::AnimGraph>("Anim/SelfGraph"), "Self");
+    Frame(0.25);
+    b.SetTrigger("Go");
+    Frame(0.25);
+    EXPECT_EQ(qf::test::JournalWith("Self:"), (Strings{"Self:e0", "Self:e0"}));
+    EXPECT_NEAR(b.state().normalizedTime, 0.25f, 1e-6f);
 }
 
 TEST_F(Animation, SpeedSetToZeroInsideAnEventHoldsTheRestOfTheFrame) {
@@ -102,6 +115,11 @@ TEST_F(Animation, SpeedSetToZeroInsideAnEventHoldsTheRestOfTheFrame) {
     Frame(0.5);
     Frame(0.5);
     EXPECT_EQ(Journal(), (Strings{"Unit:SkillOn", "Unit:SkillOff"}));
+    // A non-finite speed would poison the clip time: refused with a warning.
+    qf::ScopedLogCapture log;
+    a.SetSpeed(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(a.speed(), 1.0f);
+    EXPECT_TRUE(log->Contains(qf::LogLevel::Warning, "Animator: speed must be finite"));
 }
 
 TEST_F(Animation, TriggersAndTransitions) {
@@ -236,6 +254,31 @@ TEST_F(Animation, PoolReuseResetsToDefaultsAndRestoresRagdollBones) {
     box.AddComponent<qf::Animator>().SetController(assets.Graph("Loop"));
     box.SetActive(true);
     EXPECT_TRUE(box.Get<qf::Animator>()->GetFlag("Dead"));
+}
+
+TEST_F(Animation, TemplatesAndCopiesTakeTheControllerAndSpeedOnly) {
+    assets.Graph("Loop");  // writes Anim/GraphLoop0
+    auto tpl = std::dynamic_pointer_cast<const qf::Template>(qf::Resources::FromText(
+        R"({"type": "Template", "root": {"name": "Unit", "components": [
+            {"type": "Animator", "fields": {"controller": {"$asset": "Anim/GraphLoop0"}, "speed": 2}}]}})",
+        "Units/Unit"));
+    ASSERT_TRUE(tpl);
+    auto& unit = qf::Instantiate(*tpl);
+    auto& a = *unit.Get<qf::Animator>();
+    EXPECT_EQ(a.graph(), qf::Resources::Load<qf::AnimGraph>("Anim/GraphLoop0"));
+    EXPECT_FLOAT_EQ(a.speed(), 2.0f);
+    a.SetTrigger("Go");
+    a.SetFloat("Rate", 0.5f);
+    Frame(0.1);
+    ASSERT_TRUE(a.IsInState("Once"));
+
+    auto& copy = *qf::Instantiate(unit).Get<qf::Animator>();
+    EXPECT_EQ(copy.graph(), a.graph());
+    EXPECT_FLOAT_EQ(copy.speed(), 2.0f);
+    EXPECT_TRUE(copy.IsInState("Loop")) << "runtime state is never copied";
+    EXPECT_FLOAT_EQ(copy.GetFloat("Rate"), 1.0f);
+    EXPECT_EQ(copy.graph()->clips().size(), 4u);
+    EXPECT_EQ(copy.graph()->clips()[3]->name(), "Attack");
 }
 
 struct Thrower : qf::Component, qf::IClipEventReceiver {

@@ -149,7 +149,7 @@ TEST(RandomTest, VisualStreamIsReseededWithTheGameSeedAndNeverShiftsTheGameDraws
         qf::ScopedRandomSeed seed(77);
         std::vector<float> out;
         for (int i = 0; i < 4; ++i) {
-            if (visual) out.push_back(qf::Random::Visual().Value01());
+            if (visual) out.push_back(qf::Random::visual().Value01());
             out.push_back(qf::Random::Value01());
         }
         return out;
@@ -159,6 +159,6 @@ TEST(RandomTest, VisualStreamIsReseededWithTheGameSeedAndNeverShiftsTheGameDraws
     for (int i = 0; i < 4; ++i) EXPECT_EQ(mixed[i * 2 + 1], plain[i]);
     // Same seed, different sequences.
     EXPECT_NE(mixed[0], mixed[1]);
-    qf::Vector3 d = qf::Random::Visual().OnUnitSphere();
+    qf::Vector3 d = qf::Random::visual().OnUnitSphere();
     EXPECT_NEAR(d.magnitude(), 1.0f, 1e-5f);
 }

@@ -21,8 +21,8 @@ TEST(LocalDateTimeTest, TextRoundTripsExactly) {
         EXPECT_EQ(LocalDateTime::Parse(text).ToText(), text);
     }
     EXPECT_EQ(At(2024, 3, 5, 7, 8, 9, 999).ToText(), "2024-03-05 07:08:09");
-    EXPECT_EQ(LocalDateTime::BigBang().ToText(), "1970-01-01 00:00:00");
-    EXPECT_EQ(LocalDateTime::MinValue().ToText(), "0001-01-01 00:00:00");
+    EXPECT_EQ(LocalDateTime::bigBang().ToText(), "1970-01-01 00:00:00");
+    EXPECT_EQ(LocalDateTime::minValue().ToText(), "0001-01-01 00:00:00");
 }
 
 TEST(LocalDateTimeTest, ParseRefusesAnyOtherForm) {
@@ -31,9 +31,9 @@ TEST(LocalDateTimeTest, ParseRefusesAnyOtherForm) {
                             " 2024-01-01 00:00:00", "2024-01-01 00:00:00 ", "2024-01-01 00:00", "2024/01/01 00:00:00",
                             "2024-01-01 00:00:00.5", "１９７０-01-01 00:00:00"}) {
         EXPECT_THROW(LocalDateTime::Parse(bad), qf::FormatError) << bad;
-        LocalDateTime keep = LocalDateTime::BigBang();
+        LocalDateTime keep = LocalDateTime::bigBang();
         EXPECT_FALSE(LocalDateTime::TryParse(bad, keep));
-        EXPECT_EQ(keep, LocalDateTime::BigBang());
+        EXPECT_EQ(keep, LocalDateTime::bigBang());
     }
 }
 
@@ -43,36 +43,36 @@ TEST(LocalDateTimeTest, DifferencesAndAdditionsUseNaiveFields) {
     EXPECT_EQ(At(2024, 1, 1) - At(2024, 1, 2), -86400.0);
     // A spring-forward night still counts two hours between 01:00 and 03:00.
     EXPECT_EQ(At(2024, 3, 31, 3) - At(2024, 3, 31, 1), 7200.0);
-    EXPECT_EQ(At(1970, 1, 1) - LocalDateTime::MinValue(), 62135596800.0);
+    EXPECT_EQ(At(1970, 1, 1) - LocalDateTime::minValue(), 62135596800.0);
 
     EXPECT_EQ(At(2024, 2, 28, 23).AddSeconds(3600 * 2.5), At(2024, 2, 29, 1, 30));
     EXPECT_EQ(At(2024, 1, 1).AddSeconds(-0.0005), At(2023, 12, 31, 23, 59, 59, 999));  // rounded to the millisecond
     EXPECT_EQ(At(2024, 1, 1).AddSeconds(1.2345), At(2024, 1, 1, 0, 0, 1, 235));
-    EXPECT_THROW(LocalDateTime::MinValue().AddSeconds(-1), qf::ArgumentError);
-    EXPECT_THROW(LocalDateTime::MaxValue().AddSeconds(1), qf::ArgumentError);
+    EXPECT_THROW(LocalDateTime::minValue().AddSeconds(-1), qf::ArgumentError);
+    EXPECT_THROW(LocalDateTime::maxValue().AddSeconds(1), qf::ArgumentError);
     EXPECT_THROW(At(2024, 1, 1).AddSeconds(std::nan("")), qf::ArgumentError);
     EXPECT_THROW(At(2024, 2, 30), qf::ArgumentError);
 
     EXPECT_TRUE(At(2024, 5, 6, 23, 59).SameDate(At(2024, 5, 6)));
     EXPECT_FALSE(At(2024, 5, 6).SameDate(At(2024, 5, 7)));
-    EXPECT_LT(LocalDateTime::MinValue(), LocalDateTime::BigBang());
+    EXPECT_LT(LocalDateTime::minValue(), LocalDateTime::bigBang());
     EXPECT_LT(At(2024, 5, 6, 1), At(2024, 5, 6, 1, 0, 0, 1));
 }
 
 TEST(WallClockTest, FakeClockDrivesNowTodayAndUnixSeconds) {
     auto fake = std::make_shared<qf::FakeWallClock>(At(2024, 3, 10, 15, 30, 5), 8 * 3600);
     qf::ScopedWallClock use(fake);
-    EXPECT_EQ(LocalDateTime::Now(), At(2024, 3, 10, 15, 30, 5));
-    EXPECT_EQ(LocalDateTime::Today(), At(2024, 3, 10));
-    EXPECT_EQ(qf::WallClock::Current().UtcNow(), At(2024, 3, 10, 7, 30, 5));
+    EXPECT_EQ(LocalDateTime::now(), At(2024, 3, 10, 15, 30, 5));
+    EXPECT_EQ(LocalDateTime::today(), At(2024, 3, 10));
+    EXPECT_EQ(qf::WallClock::current().utcNow(), At(2024, 3, 10, 7, 30, 5));
     const int64_t unix = 1710055805;  // 2024-03-10 07:30:05 UTC
-    EXPECT_EQ(qf::WallClock::Current().UnixSeconds(), unix);
+    EXPECT_EQ(qf::WallClock::current().UnixSeconds(), unix);
     fake->Advance(0.9);
-    EXPECT_EQ(qf::WallClock::Current().UnixSeconds(), unix);  // the fraction is dropped
+    EXPECT_EQ(qf::WallClock::current().UnixSeconds(), unix);  // the fraction is dropped
     fake->Advance(0.1);
-    EXPECT_EQ(qf::WallClock::Current().UnixSeconds(), unix + 1);
+    EXPECT_EQ(qf::WallClock::current().UnixSeconds(), unix + 1);
     fake->Advance(9 * 3600);
-    EXPECT_EQ(LocalDateTime::Today(), At(2024, 3, 11));
+    EXPECT_EQ(LocalDateTime::today(), At(2024, 3, 11));
 }
 
 TEST(WallClockTest, GameTimeClockRunsOnFromItsStart) {
@@ -81,7 +81,7 @@ TEST(WallClockTest, GameTimeClockRunsOnFromItsStart) {
         At(2024, 1, 1), [&] { return elapsed; }, 0);
     EXPECT_EQ(clock->UnixSeconds(), 1704067200);
     elapsed = 90.5;
-    EXPECT_EQ(clock->LocalNow(), At(2024, 1, 1, 0, 1, 30, 500));
+    EXPECT_EQ(clock->localNow(), At(2024, 1, 1, 0, 1, 30, 500));
     EXPECT_EQ(clock->UnixSeconds(), 1704067290);
 }
 
@@ -91,7 +91,7 @@ TEST(WallClockTest, SystemClockAgreesWithTheOperatingSystem) {
     int64_t now = clock.UnixSeconds();
     EXPECT_GE(now, before);
     EXPECT_LE(now, before + 2);
-    double skew = (clock.LocalNow() - clock.UtcNow()) - qf::SystemUtcOffsetAt(clock.LocalNow());
+    double skew = (clock.localNow() - clock.utcNow()) - qf::SystemUtcOffsetAt(clock.localNow());
     EXPECT_LT(std::abs(skew), 5.0);
 }
 

@@ -248,3 +248,33 @@ TEST_F(ResourcesTest, MalformedAssetsAreLoadErrorsNamingTheFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component whose declared type name differs from its class name.
+struct DeclaredNameBrain : qf::Component {
+    static constexpr std::string_view kTypeName = "Brain";
+    int level = 0;
+    template <class V>
+    void Describe(V& v) {
+        v("level", level);
+    }
+};
+
+TEST_F(ResourcesTest, ComponentsRegisterUnderTheirDeclaredTypeName) {
+    qf::Components::Register<DeclaredNameBrain>();
+    EXPECT_NE(qf::Components::Find("Brain"), nullptr);
+    EXPECT_EQ(qf::Components::Find("DeclaredNameBrain"), nullptr);
+    auto t = std::dynamic_pointer_cast<const qf::Template>(qf::Resources::FromText(
+        R"({"type": "Template", "root": {"name": "U", "components": [{"type": "Brain", "fields": {"level": 3}}],
+            "children": [{"name": "Eye", "components": [{"type": "Weapon", "fields": {"damage": 1}}]}]}})",
+        "Inline/Brain"));
+    ASSERT_TRUE(t);
+    qf::Object& copy = qf::Instantiate(*t);
+    auto* brain = copy.Get<DeclaredNameBrain>();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_EQ(brain->typeName(), "Brain") << "the same name the template and $ref use";
+    EXPECT_EQ(brain->level, 3);
+}
+
+}  // namespace

@@ -67,7 +67,7 @@ protected:
         qf::Audio::SetBackend(nullptr);
         qf::UiSoundPlayer::UnmuteAll();
         qf::AudioListener::SetVolume(1);
-        rec = qf::Audio::Recording();
+        rec = qf::Audio::recording();
         ASSERT_NE(rec, nullptr);
         rec->ClearEvents();
     }
@@ -154,27 +154,27 @@ TEST_F(AudioTest, LoopingMusicKeepsPlayingAndOnceEndsAfterItsLength) {
     source.SetLoop(true);
     source.Play();
     qf::Audio::Update(10);
-    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(source.isPlaying());
 
     source.SetClip(Clip("fanfare", 1.5f));
     source.SetLoop(false);
     source.Play();
     qf::Audio::Update(1);
-    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(source.isPlaying());
     qf::Audio::Update(0.6f);
-    EXPECT_FALSE(source.IsPlaying());
-    EXPECT_EQ(rec->Events(), (std::vector<std::string>{"play 0 theme loop", "play 0 fanfare once"}));
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(rec->events(), (std::vector<std::string>{"play 0 theme loop", "play 0 fanfare once"}));
 }
 
 TEST_F(AudioTest, StopSilencesAtOnceAndPlayWithoutClipDoesNothing) {
     qf::MusicSource source;
     source.Play();
-    EXPECT_TRUE(rec->Events().empty());
+    EXPECT_TRUE(rec->events().empty());
     source.SetClip(Clip("theme", 2));
     source.Play();
     source.Stop();
-    EXPECT_FALSE(source.IsPlaying());
-    EXPECT_EQ(rec->Events().back(), "stop 0");
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(rec->events().back(), "stop 0");
 }
 
 TEST_F(AudioTest, VolumeIsClampedAndSourcesOwnSeparateVoices) {
@@ -198,30 +198,30 @@ TEST_F(AudioTest, SourceMovesToANewlyInstalledBackend) {
     source.SetLoop(true);
     source.Play();
     qf::Audio::SetBackend(nullptr);
-    EXPECT_FALSE(source.IsPlaying());  // the new backend never heard of it
+    EXPECT_FALSE(source.isPlaying());  // the new backend never heard of it
     source.Play();
-    EXPECT_TRUE(source.IsPlaying());
-    EXPECT_EQ(qf::Audio::Recording()->Events().back(), "play 0 theme loop");
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_EQ(qf::Audio::recording()->events().back(), "play 0 theme loop");
 }
 
 TEST_F(AudioTest, UiSoundPlayerMutesAndUnmutesAllSounds) {
     auto click = Clip("click", 0.1f);
     qf::UiSoundPlayer::Play(click);
     qf::UiSoundPlayer::MuteAll();
-    EXPECT_TRUE(qf::UiSoundPlayer::IsMuted());
+    EXPECT_TRUE(qf::UiSoundPlayer::isMuted());
     qf::UiSoundPlayer::Play(click);
     qf::UiSoundPlayer::UnmuteAll();
     qf::UiSoundPlayer::Play(click);
     qf::UiSoundPlayer::Play(nullptr);
-    EXPECT_EQ(rec->Events(), (std::vector<std::string>{"effect click", "effect click"}));
+    EXPECT_EQ(rec->events(), (std::vector<std::string>{"effect click", "effect click"}));
 }
 
 TEST_F(AudioTest, ListenerVolumeCarriesOverToANewBackend) {
     qf::AudioListener::SetVolume(0.6f);
-    EXPECT_FLOAT_EQ(rec->MasterVolume(), 0.6f);
+    EXPECT_FLOAT_EQ(rec->masterVolume(), 0.6f);
     qf::Audio::SetBackend(nullptr);
-    EXPECT_FLOAT_EQ(qf::Audio::Recording()->MasterVolume(), 0.6f);
-    EXPECT_FLOAT_EQ(qf::AudioListener::Volume(), 0.6f);
+    EXPECT_FLOAT_EQ(qf::Audio::recording()->masterVolume(), 0.6f);
+    EXPECT_FLOAT_EQ(qf::AudioListener::volume(), 0.6f);
 }
 
 // Runs the real mixer on SDL's dummy audio driver (no device needed); skipped where SDL cannot open even that.
@@ -230,28 +230,28 @@ TEST(SdlAudioBackendTest, PlaysAndStopsAShippedClip) {
     auto backend = qf::CreateSdlAudioBackend();
     if (!backend) GTEST_SKIP() << "SDL audio could not start here";
     qf::Audio::SetBackend(std::move(backend));
-    EXPECT_EQ(qf::Audio::Backend().Name(), "sdl");
+    EXPECT_EQ(qf::Audio::backend().name(), "sdl");
     {
         qf::MusicSource source;
         qf::Resources::SetRoot(std::string(QF_SOURCE_DIR) + "/assets");
         source.SetClip(qf::Resources::Load<qf::AudioClip>("Audio/battle_bgm"));
         source.SetLoop(true);
         source.Play();
-        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_TRUE(source.isPlaying());
         source.Stop();
-        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_FALSE(source.isPlaying());
         source.SetClip(Clip("missing", 1));  // a file that is not there is a warning, not a crash
         source.Play();
-        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_FALSE(source.isPlaying());
     }
     qf::Audio::SetBackend(nullptr);
 }
 
 TEST(HapticsTest, TracksInitialisation) {
     qf::Haptics::Initialize();
-    EXPECT_TRUE(qf::Haptics::IsInitialized());
+    EXPECT_TRUE(qf::Haptics::isInitialized());
     qf::Haptics::Release();
-    EXPECT_FALSE(qf::Haptics::IsInitialized());
+    EXPECT_FALSE(qf::Haptics::isInitialized());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/math.h"
+#include "engine/base/random.h"
 #include "engine/frame/engine.h"
 #include "engine/frame/testing.h"
 #include "engine/frame/time.h"
@@ -83,6 +84,11 @@ TEST_F(Effects, StopActionsRunOnceWhenTheTreeFinishes) {
 
     int calls = 0;
     disabled.WhenFinished([&] { ++calls; });
+    qf::RunFrames(1, 0.1);
+    EXPECT_GT(disabled.particleCount(), 0);
+    disabled.object().SetActive(false);
+    EXPECT_EQ(disabled.particleCount(), 0) << "an inactive effect keeps no particles";
+    disabled.object().SetActive(true);
     qf::RunFrames(5, 0.1);
     EXPECT_FALSE(disabled.object().activeOwn());
     EXPECT_EQ(calls, 1);
@@ -112,6 +118,29 @@ TEST_F(Effects, BurstsAndStartColourAfterPlay) {
     qf::RunFrames(5, 0.1);  // t = 1.0: the next cycle's 0 burst
     EXPECT_EQ(e.particleCount(), 8);
     for (auto& p : e.particles()) EXPECT_NEAR(p.velocity.magnitude(), e.startSpeed, 1e-4f);
+}
+
+TEST_F(Effects, ParticlesReproducePerSeedWithoutTouchingTheGamesDraws) {
+    auto run = [](bool withParticles) {
+        qf::ResetWorld();
+        qf::InstallRenderData();
+        qf::Random::Seed(7);
+        std::vector<qf::Vector3> velocities;
+        if (withParticles) {
+            auto& e = MakeEmitter(1.0f, 5.0f, true, 0);
+            e.bursts = {{0.0f, 4}};
+            qf::RunFrames(1, 0.1);
+            for (auto& p : e.particles()) velocities.push_back(p.velocity);
+        }
+        std::vector<float> game;
+        for (int i = 0; i < 3; ++i) game.push_back(qf::Random::Value01());
+        return std::make_pair(velocities, game);
+    };
+    auto first = run(true), second = run(true), none = run(false);
+    ASSERT_EQ(first.first.size(), 4u);
+    EXPECT_EQ(first.first, second.first);
+    EXPECT_NE(first.first[0], first.first[1]);
+    EXPECT_EQ(first.second, none.second) << "particles never shift the game's random sequence";
 }
 
 TEST_F(Effects, TimeScaleZeroFreezesParticles) {

@@ -1,6 +1,12 @@
 // Per-drawer materials and overrides, atlas packing and CPU mesh merging.
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/frame/testing.h"
@@ -193,6 +199,82 @@ TEST(Textures, ReadableCopyAndResize) {
     auto half = t.Resized(2, 1);
     EXPECT_EQ(half->GetPixel(0, 0).r, (200 + 100 + 0 + 0) / 4);
     EXPECT_EQ(t.GetPixel(9, 9), qf::Color32{}) << "outside reads clear";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MeshAssets, ReadAndRefused) {
+    qf::TestWorld world;
+    qf::InstallRenderData();
+    auto mesh = std::dynamic_pointer_cast<const qf::Mesh>(qf::Resources::FromText(
+        R"({"type": "Mesh", "vertices": [[0,0,0], [1,0,0], [0,1,0]], "uv": [[0,0], [1,0], [0,1]],
+            "subMeshes": [[0, 1, 2]], "boneWeights": [{"bones": [0], "weights": [1]}, {"bones": [0, 1], "weights": [0.5, 0.5]},
+            {"bones": [1], "weights": [1]}], "bindPoses": [[1,0,0,0, 0,1,0,-1, 0,0,1,0, 0,0,0,1]]})",
+        "Meshes/Tri"));
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->name(), "Tri");
+    EXPECT_EQ(mesh->GetIndices(0), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(mesh->boneWeights()[1].bones[1], 1);
+    EXPECT_EQ(mesh->bindPoses()[0].GetPosition(), qf::Vector3(0, -1, 0));
+    EXPECT_THROW(mesh->GetIndices(1), qf::ArgumentError);
+
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"type": "Mesh", "vertices": [[0,0,0]], "uv": [[0,0], [1,1]]})", "Meshes/Bad.uv: has 2 entries for 1 vertices"},
+        {R"({"type": "Mesh", "vertices": [[0,0,0]], "subMeshes": [[0, 1]]})",
+         "Meshes/Bad.subMeshes[0]: indices must name vertices 0..0"},
+        {R"({"type": "Mesh", "vertices": [[0,0]]})", "Meshes/Bad.vertices[0]: expected an array of 3 numbers"},
+    };
+    for (const Case& c : cases) {
+        try {
+            qf::Resources::FromText(c.text, "Meshes/Bad");
+            ADD_FAILURE() << c.message;
+        } catch (const qf::JsonError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureFiles, PngsDecodeBottomRowFirstAndUnsafePathsAreRefused) {
+    qf::TestWorld world;
+    std::string pattern = (std::filesystem::temp_directory_path() / "qf_tex_XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const std::filesystem::path root = pattern;
+    std::filesystem::create_directories(root / "Textures");
+    // Top row red, bottom row blue, as an image file stores them.
+    const unsigned char px[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png((root / "Textures/Flag.png").string().c_str(), 2, 2, 4, px, 8));
+    std::ofstream(root / "Textures/Broken.png") << "not a png";
+    qf::Resources::SetRoot(root.string());
+
+    auto t = qf::Texture::Load("Textures/Flag.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->name(), "Flag");
+    EXPECT_EQ(t->GetPixel(0, 0), (qf::Color32{0, 0, 255, 255})) << "row 0 is the bottom";
+    EXPECT_EQ(t->GetPixel(1, 1), (qf::Color32{255, 0, 0, 255}));
+    EXPECT_EQ(qf::Texture::Load("Textures/Flag.png"), t) << "cached";
+    {
+        qf::ScopedLogCapture log;
+        EXPECT_FALSE(qf::Texture::Load("../Flag.png"));
+        EXPECT_FALSE(qf::Texture::Load("Textures/None.png"));
+        EXPECT_FALSE(qf::Texture::Load("Textures/Broken.png"));
+        EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 3u);
+    }
+    // A material's path slot resolves through the render layer's loader.
+    qf::InstallRenderData();
+    qf::Material m;
+    m.SetTexture("_MainTex", "Textures/Flag.png");
+    EXPECT_EQ(m.GetTextureObject("_MainTex"), t);
+    qf::Resources::SetRoot("assets");
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

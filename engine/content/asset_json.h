@@ -1,5 +1,5 @@
 #pragma once
-// Small checked readers for the hand-written asset formats of animation and render data: every fault throws
+// Small checked readers for asset kinds registered outside the kernel (clips, graphs, meshes): every fault throws
 // JsonError starting with the member's path.
 #include <array>
 #include <cmath>
