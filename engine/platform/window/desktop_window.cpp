@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "engine/base/log.h"
 #include "engine/frame/app.h"
@@ -21,6 +22,13 @@ namespace qf {
 namespace {
 
 bool gWindowOpen = false;
+
+// The right and middle buttons; the left one is the finger.
+std::optional<PointerButton> OtherButton(Uint8 sdlButton) {
+    if (sdlButton == SDL_BUTTON_RIGHT) return PointerButton::Secondary;
+    if (sdlButton == SDL_BUTTON_MIDDLE) return PointerButton::Middle;
+    return std::nullopt;
+}
 
 // The engine's platform while the window is open: the screen is the window's drawable.
 class WindowPlatform : public AppPlatform {
@@ -142,8 +150,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
         cleanup();
         return fail(why);
     }
-    // Text events only while a text field asks for them.
-    SDL_StopTextInput();
+    // Typed text goes to the engine's text input; the UI's text field takes it while it edits.
+    SDL_StartTextInput();
     state->platform = std::make_shared<WindowPlatform>(state->window);
     App::SetPlatform(state->platform);
     state->platform->KeepScreenAwake(App::keepScreenAwake());
@@ -224,6 +232,9 @@ void DesktopWindow::PumpEvents() {
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     s.leftDown = true;
                     Input::QueuePointerDown(s.ToEngine(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                } else if (auto b = OtherButton(e.button.button)) {
+                    Input::Queue({InputEvent::Kind::PointerDown, Key::None,
+                                  s.ToEngine(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), *b});
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -231,7 +242,21 @@ void DesktopWindow::PumpEvents() {
                 if (e.button.button == SDL_BUTTON_LEFT && s.leftDown) {
                     s.leftDown = false;
                     Input::QueuePointerUp(s.ToEngine(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                } else if (auto b = OtherButton(e.button.button)) {
+                    Input::Queue({InputEvent::Kind::PointerUp, Key::None,
+                                  s.ToEngine(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), *b});
                 }
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                float notches = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (notches != 0) Input::QueueWheel(notches);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                // Committed text, an input method's composition included once it is chosen.
+                Input::QueueText(e.text.text);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;

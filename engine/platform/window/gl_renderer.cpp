@@ -8,6 +8,13 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/object/object.h"
+#include "engine/platform/window/glyph_atlas.h"
+#include "engine/render/camera.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text_layout.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -54,6 +61,49 @@ void main() {
     } else if (uMode == 3) {
         float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
         c.rgb = vec3(l);
+    }
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+const char* kUiVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uProj;
+uniform vec2 uUvScale;
+out vec2 vUv;
+out vec2 vScreen;
+void main() {
+    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+    vUv = aUv * uUvScale;
+    vScreen = aPos;
+}
+)";
+
+// uMode: 0 default, 1 gray, 2 glyph coverage, 3 dimming with a rectangular hole, 4 dimming with an elliptic hole
+// (hole centre and size in screen pixels).
+const char* kUiFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec2 vScreen;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform int uMode;
+uniform vec2 uHoleCenter;
+uniform vec2 uHoleSize;
+out vec4 fragColor;
+void main() {
+    vec4 c;
+    if (uMode == 2) {
+        c = vec4(uColor.rgb, uColor.a * texture(uTex, vUv).r);
+    } else {
+        c = texture(uTex, vUv) * uColor;
+    }
+    if (uMode == 1) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+    if ((uMode == 3 || uMode == 4) && uHoleSize.x > 0.0 && uHoleSize.y > 0.0) {
+        vec2 d = abs(vScreen - uHoleCenter);
+        if (uMode == 3 && d.x <= uHoleSize.x * 0.5 && d.y <= uHoleSize.y * 0.5) discard;
+        if (uMode == 4 && dot(d / uHoleSize, d / uHoleSize) <= 1.0) discard;
     }
     if (c.a <= 0.002) discard;
     fragColor = c;
@@ -145,6 +195,11 @@ struct GlRenderer::Impl {
     std::map<const Texture*, GpuTexture> textures;
     std::map<const RenderTarget*, GpuTarget> targets;
     size_t drawCalls = 0;
+    GLuint uiProgram = 0;
+    GLint uiProj = -1, uiUvScale = -1, uiTex = -1, uiColor = -1, uiMode = -1, uiHoleCenter = -1, uiHoleSize = -1;
+    GLuint uiVao = 0, uiVbo = 0, glyphVao = 0, glyphVbo = 0, glyphTex = 0;
+    GlyphAtlas glyphs;
+    UIDrawList ui;
 
     static void VertexLayout() {
         const GLsizei stride = sizeof(DrawVertex);
@@ -349,6 +404,162 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
     }
 
+    static void UiLayout() {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    }
+
+    // How a UI material draws: the built-in look by shader name, the dimming masks' hole from their properties.
+    void UiMaterial(const Material* m, const UIDrawCanvas& canvas) {
+        int mode = 0;
+        float hole[4] = {0, 0, 0, 0};
+        if (m) {
+            const std::string& name = m->shader();
+            if (ShaderKindOf(name) == ShaderKind::Gray) {
+                mode = 1;
+            } else if (name == "UI/FocusMask" || name == "UI/CircleMask") {
+                mode = name == "UI/FocusMask" ? 3 : 4;
+                // "_Center" is local to the canvas, "_Width"/"_Height" in the same units (the circle's are radii).
+                const Material::Vec4 c = m->GetVector("_Center");
+                Vector3 centre{c.x, c.y, 0};
+                Vector3 scale{1, 1, 1};
+                if (const UICanvas* cv = canvas.canvas.get()) {
+                    centre = cv->object().TransformPoint(centre);
+                    scale = cv->object().lossyScale();
+                }
+                hole[0] = centre.x;
+                hole[1] = centre.y;
+                hole[2] = std::fabs(m->GetFloat("_Width") * scale.x);
+                hole[3] = std::fabs(m->GetFloat("_Height") * scale.y);
+            }
+        }
+        glUniform1i(uiMode, mode);
+        glUniform2f(uiHoleCenter, hole[0], hole[1]);
+        glUniform2f(uiHoleSize, hole[2], hole[3]);
+    }
+
+    void DrawUi(int width, int height, const SceneDrawList& scene) {
+        ui.Build();
+        if (ui.canvases.empty()) return;
+        glUseProgram(uiProgram);
+        glUniform1i(uiTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UIVertex)),
+                     ui.vertices.data(), GL_STREAM_DRAW);
+        float screenProj[16];
+        ToGl(Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1), screenProj);
+        std::vector<UIVertex> glyphVerts;
+        for (const UIDrawCanvas& canvas : ui.canvases) {
+            float proj[16];
+            std::copy(screenProj, screenProj + 16, proj);
+            if (canvas.world) {
+                // World canvases are drawn with their camera (the main one when none is named).
+                const Camera* cam = canvas.camera ? canvas.camera->Get<Camera>() : nullptr;
+                if (!cam) cam = Camera::Main();
+                if (!cam) continue;
+                ToGl(CameraProjectionMatrix(*cam) * CameraViewMatrix(*cam), proj);
+            }
+            glUniformMatrix4fv(uiProj, 1, GL_FALSE, proj);
+            for (const UIDrawItem& item : canvas.items) {
+                if (item.clipped && !canvas.world) {
+                    glEnable(GL_SCISSOR_TEST);
+                    const int x0 = static_cast<int>(std::floor(item.clip.xMin())), y0 = static_cast<int>(std::floor(item.clip.yMin()));
+                    const int x1 = static_cast<int>(std::ceil(item.clip.xMax())), y1 = static_cast<int>(std::ceil(item.clip.yMax()));
+                    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
+                }
+                if (item.kind == UIDrawItem::Kind::Mesh) {
+                    if (item.index >= ui.meshes.size()) continue;
+                    const UIMesh& mesh = ui.meshes[item.index];
+                    if (mesh.vertexCount == 0) continue;
+                    std::shared_ptr<const Texture> tex = mesh.texture.empty() ? nullptr : Texture::Load(mesh.texture);
+                    // Atlas images give texture pixels, raw images 0..1.
+                    const Object* src = item.source.get();
+                    const bool normalised = src && src->Get<UIRawImage>() != nullptr;
+                    if (tex && !normalised)
+                        glUniform2f(uiUvScale, 1.0f / static_cast<float>(tex->width()), 1.0f / static_cast<float>(tex->height()));
+                    else
+                        glUniform2f(uiUvScale, 1, 1);
+                    glBindTexture(GL_TEXTURE_2D, TextureFor(tex));
+                    glUniform4f(uiColor, mesh.color.r, mesh.color.g, mesh.color.b, mesh.color.a);
+                    UiMaterial(mesh.material.get(), canvas);
+                    glBindVertexArray(uiVao);
+                    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(mesh.firstVertex), static_cast<GLsizei>(mesh.vertexCount));
+                    ++drawCalls;
+                } else {
+                    if (item.index >= ui.runs.size()) continue;
+                    DrawGlyphRun(ui.runs[item.index], glyphVerts);
+                    glUniformMatrix4fv(uiProj, 1, GL_FALSE, proj);
+                }
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        (void)scene;
+    }
+
+    void DrawGlyphRun(const UIGlyphRun& run, std::vector<UIVertex>& verts) {
+        verts.clear();
+        const uint64_t generation = glyphs.generation();
+        const float inv = 1.0f / static_cast<float>(glyphs.size());
+        bool boxes = run.font == nullptr || run.font->usesFallback();
+        for (uint32_t i = run.firstGlyph; i < run.firstGlyph + run.glyphCount && i < ui.glyphs.size(); ++i) {
+            const UIGlyph& g = ui.glyphs[i];
+            if (boxes) {
+                // No font to draw from: a box where the character stands.
+                const float w = (IsCjk(g.codepoint) ? 0.9f : 0.45f) * run.pixelSize, h = 0.7f * run.pixelSize;
+                const float x0 = g.position.x, y0 = g.position.y, x1 = x0 + w, y1 = y0 + h;
+                const Vector2 uv{0.5f * inv, 0.5f * inv};
+                for (Vector2 p : {Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x1, y1}, Vector2{x0, y0}, Vector2{x1, y1}, Vector2{x0, y1}})
+                    verts.push_back({p, uv});
+                continue;
+            }
+            const GlyphAtlas::Glyph* a = glyphs.Find(run.font, g.codepoint, run.pixelSize);
+            if (glyphs.generation() != generation) {
+                // The atlas started over inside this run: draw the run again from the fresh atlas.
+                DrawGlyphRun(run, verts);
+                return;
+            }
+            if (!a || a->width == 0) continue;
+            const float x0 = std::round(g.position.x + a->left), y1 = std::round(g.position.y + a->top);
+            const float x1 = x0 + static_cast<float>(a->width), y0 = y1 - static_cast<float>(a->height);
+            // Atlas rows run top down; the glyph's top row is at a->y.
+            const float u0 = static_cast<float>(a->x) * inv, u1 = static_cast<float>(a->x + a->width) * inv;
+            const float vTop = static_cast<float>(a->y) * inv, vBottom = static_cast<float>(a->y + a->height) * inv;
+            verts.push_back({{x0, y0}, {u0, vBottom}});
+            verts.push_back({{x1, y0}, {u1, vBottom}});
+            verts.push_back({{x1, y1}, {u1, vTop}});
+            verts.push_back({{x0, y0}, {u0, vBottom}});
+            verts.push_back({{x1, y1}, {u1, vTop}});
+            verts.push_back({{x0, y1}, {u0, vTop}});
+        }
+        if (verts.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, glyphTex);
+        if (glyphs.TakeDirty())
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, glyphs.size(), glyphs.size(), GL_RED, GL_UNSIGNED_BYTE,
+                            glyphs.pixels().data());
+        glUniform2f(uiUvScale, 1, 1);
+        glUniform4f(uiColor, run.color.r, run.color.g, run.color.b, run.color.a);
+        glUniform1i(uiMode, boxes ? 0 : 2);
+        if (boxes) glBindTexture(GL_TEXTURE_2D, white);
+        glBindVertexArray(glyphVao);
+        glBindBuffer(GL_ARRAY_BUFFER, glyphVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UIVertex)), verts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+        ++drawCalls;
+    }
+
     // Draws `source` over the bound frame through a material: its shader's look and colour.
     void DrawThrough(GLuint source, const Material& material) {
         glDisable(GL_DEPTH_TEST);
@@ -418,6 +629,39 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
     Impl::VertexLayout();
+
+    GLuint uvs = Compile(GL_VERTEX_SHADER, kUiVertexShader);
+    GLuint ufs = Compile(GL_FRAGMENT_SHADER, kUiFragmentShader);
+    s.uiProgram = glCreateProgram();
+    glAttachShader(s.uiProgram, uvs);
+    glAttachShader(s.uiProgram, ufs);
+    glLinkProgram(s.uiProgram);
+    glDeleteShader(uvs);
+    glDeleteShader(ufs);
+    glGetProgramiv(s.uiProgram, GL_LINK_STATUS, &ok);
+    if (!ok) throw std::runtime_error("the window's UI shader program does not link");
+    s.uiProj = glGetUniformLocation(s.uiProgram, "uProj");
+    s.uiUvScale = glGetUniformLocation(s.uiProgram, "uUvScale");
+    s.uiTex = glGetUniformLocation(s.uiProgram, "uTex");
+    s.uiColor = glGetUniformLocation(s.uiProgram, "uColor");
+    s.uiMode = glGetUniformLocation(s.uiProgram, "uMode");
+    s.uiHoleCenter = glGetUniformLocation(s.uiProgram, "uHoleCenter");
+    s.uiHoleSize = glGetUniformLocation(s.uiProgram, "uHoleSize");
+    for (auto [vao, vbo] : {std::pair<GLuint*, GLuint*>{&s.uiVao, &s.uiVbo}, {&s.glyphVao, &s.glyphVbo}}) {
+        glGenVertexArrays(1, vao);
+        glBindVertexArray(*vao);
+        glGenBuffers(1, vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+        Impl::UiLayout();
+    }
+    glGenTextures(1, &s.glyphTex);
+    glBindTexture(GL_TEXTURE_2D, s.glyphTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.glyphs.size(), s.glyphs.size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindVertexArray(0);
 }
 
@@ -435,6 +679,12 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &s.quadVao);
     glDeleteTextures(1, &s.white);
     glDeleteProgram(s.program);
+    glDeleteProgram(s.uiProgram);
+    glDeleteBuffers(1, &s.uiVbo);
+    glDeleteBuffers(1, &s.glyphVbo);
+    glDeleteVertexArrays(1, &s.uiVao);
+    glDeleteVertexArrays(1, &s.glyphVao);
+    glDeleteTextures(1, &s.glyphTex);
 }
 
 void GlRenderer::Draw(const SceneDrawList& list, int width, int height, WindowFrameStats& stats) {
@@ -470,12 +720,14 @@ void GlRenderer::Draw(const SceneDrawList& list, int width, int height, WindowFr
             s.DrawThrough(s.scratch.color, *cam.effectMaterial);
         }
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);
+    glViewport(0, 0, s.screen.width, s.screen.height);
     if (!screenCleared) {
-        glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);
-        glViewport(0, 0, s.screen.width, s.screen.height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    // The UI over the cameras: world canvases with their camera, then camera and overlay canvases.
+    s.DrawUi(s.screen.width, s.screen.height, list);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     stats.drawItems = list.itemCount();
     stats.drawCalls = s.drawCalls;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/render/effects.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/ui/ui.h"
 #include "support/xvfb.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -210,8 +212,6 @@ TEST_F(DesktopWindowTest, TheLeftButtonIsTheFingerAndKeysReachTheKeyInput) {
     EXPECT_FLOAT_EQ(p.y, static_cast<float>(window->height() - 1 - 40));
 
     push(SDL_MOUSEBUTTONUP, 120, 50, SDL_BUTTON_LEFT);
-    // The right button is not the finger.
-    push(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_ESCAPE;
@@ -225,6 +225,112 @@ TEST_F(DesktopWindowTest, TheLeftButtonIsTheFingerAndKeysReachTheKeyInput) {
     EXPECT_FLOAT_EQ(qf::Input::pointerPosition().x, 120);
     EXPECT_TRUE(qf::Input::KeyPressed(qf::Key::Escape));
     EXPECT_TRUE(qf::Input::KeyPressed(qf::Key::BackQuote));
+
+    // The right button, the wheel and typed text reach their own inputs; the finger stays up.
+    push(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    wheel.wheel.preciseY = 2;
+    SDL_PushEvent(&wheel);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "战斗");
+    SDL_PushEvent(&text);
+    window->PumpEvents();
+    world.Frames(1);
+    EXPECT_TRUE(qf::Input::ButtonPressed(qf::PointerButton::Secondary));
+    EXPECT_FALSE(qf::Input::pointerPressed());
+    EXPECT_FALSE(qf::Input::pointerHeld());
+    EXPECT_FLOAT_EQ(qf::Input::WheelDelta(), 2);
+    EXPECT_EQ(qf::Input::TextTyped(), "战斗");
+}
+
+// A panel with Chinese text in the game's font and a button, on an overlay canvas over the scene.
+class DesktopWindowUiTest : public DesktopWindowTest {
+protected:
+    void SetUp() override {
+        DesktopWindowTest::SetUp();
+        qf::RegisterUIComponents();
+        qf::Resources::SetRoot(QF_SOURCE_DIR "/assets");
+    }
+    void TearDown() override {
+        qf::ResetWorld();
+        qf::Resources::SetRoot("assets");
+        DesktopWindowTest::TearDown();
+    }
+    static qf::Object& Element(qf::Object& parent, const std::string& name, qf::Vector2 pos, qf::Vector2 size) {
+        qf::Object& o = qf::Object::Create(name, parent);
+        auto& r = o.AddComponent<qf::UIRect>();
+        r.SetSizeDelta(size);
+        r.SetAnchoredPosition(pos);
+        return o;
+    }
+    // A press and a release through the window system's event queue, at an engine pixel.
+    void Click(qf::Vector2 p) {
+        const int x = static_cast<int>(p.x), y = window->height() - 1 - static_cast<int>(p.y);
+        SDL_WarpMouseInWindow(nullptr, x, y);
+        SDL_Delay(50);
+        window->PumpEvents();
+        world.Frames(1);
+        for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+            window->PumpEvents();
+            world.Frames(1);
+        }
+    }
+};
+
+TEST_F(DesktopWindowUiTest, ChineseTextIsDrawnOnItsPanelAndAClickReachesTheButtonUnderIt) {
+    MainCamera();
+    auto& canvas = qf::Object::Create("Canvas");
+    canvas.AddComponent<qf::UICanvas>().FitScreen();
+    qf::UIRouter::Ensure();
+    auto& panel = Element(canvas, "Panel", {0, 200}, {600, 300});
+    panel.AddComponent<qf::UIImage>().color = qf::Color(0.1f, 0.1f, 0.4f, 1);
+    auto& label = Element(panel, "Title", {0, 0}, {560, 120});
+    auto& text = label.AddComponent<qf::UIText>();
+    text.SetFont(qf::Resources::Load<qf::UIFont>("UI/Fonts/Main"));
+    ASSERT_NE(text.font(), nullptr);
+    text.SetFontSize(64);
+    text.SetText("战斗开始");
+    text.color = qf::Color::white();
+    auto& buttonObj = Element(canvas, "Go", {0, -300}, {240, 120});
+    buttonObj.AddComponent<qf::UIImage>().color = qf::Color(0.9f, 0.6f, 0.1f, 1);
+    auto& button = buttonObj.AddComponent<qf::UIButton>();
+    int clicks = 0;
+    button.clicked.Add([&] { ++clicks; });
+
+    world.Frames(2);
+    ASSERT_FALSE(text.font()->usesFallback()) << "the game's font is installed by scripts/setup";
+    auto frame = window->ReadFrame();
+    ASSERT_NE(frame, nullptr);
+    auto corners = label.Get<qf::UIRect>()->WorldCorners();
+    int white = 0, panelColoured = 0;
+    for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y)
+        for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x) {
+            const qf::Color32 c = frame->GetPixel(x, y);
+            if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+            if (c.r < 40 && c.b > 80) ++panelColoured;
+        }
+    EXPECT_GT(white, 500) << "the glyphs stand out of the panel";
+    EXPECT_GT(panelColoured, white) << "around them the panel shows";
+    // The button's face is drawn where the router hits it.
+    auto bc = buttonObj.Get<qf::UIRect>()->WorldCorners();
+    const qf::Vector2 centre{(bc[0].x + bc[2].x) * 0.5f, (bc[0].y + bc[2].y) * 0.5f};
+    const qf::Color32 face = frame->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(face.r, 200);
+    EXPECT_LT(face.b, 60);
+
+    Click(centre);
+    EXPECT_EQ(clicks, 1);
+    Click({centre.x, centre.y + 200});  // beside it
+    EXPECT_EQ(clicks, 1);
 }
 
 struct LifeRecorder : qf::Component {
