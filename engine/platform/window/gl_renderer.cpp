@@ -52,6 +52,8 @@ uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform int uMode;
 uniform vec3 uLightDir;
+uniform vec4 uMask;
+uniform float uFrameHeight;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUv) * uColor * vColor;
@@ -61,6 +63,12 @@ void main() {
     } else if (uMode == 3) {
         float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
         c.rgb = vec3(l);
+    } else if (uMode == 4) {
+        // Circle reveal: outside the radius around the centre (frame pixels) the frame is dark.
+        if (distance(gl_FragCoord.xy, uMask.xy) > uMask.z) c.rgb = vec3(0.0);
+    } else if (uMode == 5) {
+        // Unlock reveal: the frame shows up to this fraction of its height, dimmed above it.
+        if (gl_FragCoord.y > uMask.w * uFrameHeight) c.rgb *= 0.25;
     }
     if (c.a <= 0.002) discard;
     fragColor = c;
@@ -186,7 +194,7 @@ struct GpuTarget {
 struct GlRenderer::Impl {
     GLuint program = 0;
     GLint uViewProj = -1, uModel = -1, uNormalMat = -1, uST = -1, uTex = -1, uColor = -1, uMode = -1,
-          uLightDir = -1;
+          uLightDir = -1, uMask = -1, uFrameHeight = -1;
     GLuint white = 0;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     GLuint quadVao = 0, quadVbo = 0;
@@ -561,7 +569,7 @@ struct GlRenderer::Impl {
     }
 
     // Draws `source` over the bound frame through a material: its shader's look and colour.
-    void DrawThrough(GLuint source, const Material& material) {
+    void DrawThrough(GLuint source, const Material& material, int frameHeight) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glUseProgram(program);
@@ -572,7 +580,17 @@ struct GlRenderer::Impl {
         glUniform4f(uST, 1, 1, 0, 0);
         Color c = material.HasProperty("_Color") ? material.GetColor("_Color") : Color::white();
         glUniform4f(uColor, c.r, c.g, c.b, 1);
-        glUniform1i(uMode, ShaderKindOf(material.shader()) == ShaderKind::Gray ? 3 : 0);
+        int mode = 0;
+        if (ShaderKindOf(material.shader()) == ShaderKind::Gray)
+            mode = 3;
+        else if (material.shader() == "Camera/CircleMask")
+            mode = 4;
+        else if (material.shader() == "Camera/UnlockMask")
+            mode = 5;
+        const Material::Vec4 pos = material.GetVector("_Pos");
+        glUniform4f(uMask, pos.x, pos.y, material.GetFloat("_Radius"), material.GetFloat("_VisibleHeight"));
+        glUniform1f(uFrameHeight, static_cast<float>(frameHeight));
+        glUniform1i(uMode, mode);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, source);
         glBindVertexArray(quadVao);
@@ -603,6 +621,8 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     s.uColor = glGetUniformLocation(s.program, "uColor");
     s.uMode = glGetUniformLocation(s.program, "uMode");
     s.uLightDir = glGetUniformLocation(s.program, "uLightDir");
+    s.uMask = glGetUniformLocation(s.program, "uMask");
+    s.uFrameHeight = glGetUniformLocation(s.program, "uFrameHeight");
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &s.white);
@@ -717,7 +737,7 @@ void GlRenderer::Draw(const SceneDrawList& list, int width, int height, WindowFr
         if (through) {
             glBindFramebuffer(GL_FRAMEBUFFER, dest->fbo);
             glViewport(0, 0, dest->width, dest->height);
-            s.DrawThrough(s.scratch.color, *cam.effectMaterial);
+            s.DrawThrough(s.scratch.color, *cam.effectMaterial, dest->height);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);

@@ -168,7 +168,8 @@ TEST_F(DesktopWindowTest, ARenderTargetCameraDrawsFirstAndAGrayEffectDrawsThroug
         std::shared_ptr<const qf::Material> material;
         void OnImageEffect(qf::ImageEffectPass& pass) override { pass.Through(material); }
     };
-    cam.object().AddComponent<Gray>().material = MakeMaterial("Materials/Gray", qf::Color::white(), "Gray");
+    auto& effect = cam.object().AddComponent<Gray>();
+    effect.material = MakeMaterial("Materials/Gray", qf::Color::white(), "Gray");
     // A second camera drawing into a target must not touch the screen.
     auto& side = qf::Object::Create("Portrait Camera");
     auto& portrait = side.AddComponent<qf::Camera>();
@@ -185,6 +186,23 @@ TEST_F(DesktopWindowTest, ARenderTargetCameraDrawsFirstAndAGrayEffectDrawsThroug
     EXPECT_NEAR(c.r, c.b, 2);
     const qf::Color32 bg = frame->GetPixel(2, 2);
     EXPECT_LT(bg.g, 60) << "the target camera's green clear stays in its target";
+
+    // The camera masks: a circle reveal away from the unit hides it; an unlock reveal below it dims it.
+    const qf::Vector3 at = cam.WorldToScreenPoint({0, 0.5f, 0});
+    auto circle = std::dynamic_pointer_cast<const qf::Material>(qf::Resources::FromText(
+        R"({"type": "Material", "shader": "Camera/CircleMask", "floats": {"_Radius": 20}, "vectors": {"_Pos": [10, 10, 0, 0]}})",
+        "Materials/CircleMask"));
+    auto unlock = std::dynamic_pointer_cast<const qf::Material>(qf::Resources::FromText(
+        R"({"type": "Material", "shader": "Camera/UnlockMask", "floats": {"_VisibleHeight": 0.1}})",
+        "Materials/UnlockMask"));
+    effect.material = circle;
+    world.Frames(1);
+    EXPECT_EQ(PixelAt(*window->ReadFrame(), at).r, 0);
+    effect.material = unlock;
+    world.Frames(1);
+    const qf::Color32 dimmed = PixelAt(*window->ReadFrame(), at);
+    EXPECT_GT(dimmed.r, 20);
+    EXPECT_LT(dimmed.r, 80);
 }
 
 // Window events go through the same queue as the mouse: SDL's top-left pixels become the engine's bottom-left ones.
