@@ -3,8 +3,8 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
-#include "engine/ai/sensor.h"
 #include "engine/ai/behaviour_tree.h"
+#include "engine/ai/sensor.h"
 #include "engine/animation/animator.h"
 #include "engine/frame/modules.h"
 #include "engine/navigation/nav_agent.h"
@@ -66,8 +66,8 @@ void InstallWorldModules() {
     installed = true;
     // Within a fixed step hooks run by order: navigation -100, physics 0, sensors +100.
     InstallPhysics();
-    InstallSensorModule();
     InstallNavigation();
+    InstallSensorModule();
     InstallCameraAndPools();
     // The tween phase, then behaviour trees (ticked by game code only).
     InstallTweenModule();

@@ -1,8 +1,9 @@
 #include "engine/ai/sensor.h"
 
+#include "engine/ai/steering_rig.h"
+
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/base/log.h"
 #include "engine/content/template.h"
@@ -40,6 +41,11 @@ public:
 
     void PulseAll() {
         ++step;
+        // A trigger sensor on an inactive object gets no trigger ends; its triggers are out of the world, and
+        // report begins again when they come back, so what it had seen is forgotten (also while it is disabled).
+        std::erase_if(triggers, [](const Ref<TriggerSensor>& r) { return !r.alive(); });
+        for (const Ref<TriggerSensor>& r : triggers)
+            if (TriggerSensor* t = r.tryGet(); t && !t->object().activeInTree()) t->touches_.value.clear();
         std::erase_if(active, [](const Ref<Sensor>& r) { return !r.alive(); });
         // A copy: reports may enable, disable or create sensors.
         std::vector<Ref<Sensor>> now = active;
@@ -52,11 +58,13 @@ public:
 
     void Reset() {
         active.clear();
+        triggers.clear();
         step = 0;
         nextSequence = 1;
     }
 
     std::vector<Ref<Sensor>> active;
+    std::vector<Ref<TriggerSensor>> triggers;  // every live one, enabled or not
     int64_t step = 0;
     int64_t nextSequence = 1;
 };
@@ -100,28 +108,71 @@ void Sensor::Notify(const Ref<Object>& o, bool detected) {
     }
 }
 
-void Sensor::Apply(std::vector<Candidate> now) {
+namespace {
+
+// Membership marks by handle slot (generation-checked), so a pulse compares sets without hashing or allocating.
+class HandleMarks {
+public:
+    uint64_t Begin() { return ++stamp_; }
+    void Mark(const Ref<Object>& r, uint64_t stamp) {
+        if (r.index() >= marks_.size()) marks_.resize(r.index() + 1 + marks_.size() / 2);
+        marks_[r.index()] = {stamp, r.generation()};
+    }
+    bool Has(const Ref<Object>& r, uint64_t stamp) const {
+        return r.index() < marks_.size() && marks_[r.index()].stamp == stamp &&
+               marks_[r.index()].generation == r.generation();
+    }
+
+private:
+    struct Entry {
+        uint64_t stamp = 0;
+        uint32_t generation = 0;
+    };
+    std::vector<Entry> marks_;
+    uint64_t stamp_ = 0;
+};
+
+HandleMarks& NowMarks() {
+    static auto* m = new HandleMarks();
+    return *m;
+}
+HandleMarks& OldMarks() {
+    static auto* m = new HandleMarks();
+    return *m;
+}
+
+}  // namespace
+
+void Sensor::Apply(std::vector<Candidate>& now) {
     auto& detected = state_.value.detected;
-    std::unordered_set<Ref<Object>> nowSet;
-    for (const auto& c : now) nowSet.insert(c.object);
-    std::unordered_set<Ref<Object>> oldSet(detected.begin(), detected.end());
-    std::stable_sort(now.begin(), now.end(), [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+    if (!std::is_sorted(now.begin(), now.end(), [](const Candidate& a, const Candidate& b) { return a.order < b.order; }))
+        std::stable_sort(now.begin(), now.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+    HandleMarks& inNow = NowMarks();
+    HandleMarks& inOld = OldMarks();
+    const uint64_t n = inNow.Begin(), o = inOld.Begin();
+    for (const auto& c : now) inNow.Mark(c.object, n);
+    for (const auto& r : detected) inOld.Mark(r, o);
+    size_t kept = 0;
+    for (const auto& r : detected)
+        if (inNow.Has(r, n)) ++kept;
+    // Unchanged: the same objects (now holds each object once).
+    if (kept == detected.size() && kept == now.size()) return;
     std::vector<Ref<Object>> added, lost;
     for (const auto& c : now)
-        if (!oldSet.count(c.object)) added.push_back(c.object);
+        if (!inOld.Has(c.object, o)) added.push_back(c.object);
     for (const auto& r : detected)
-        if (!nowSet.count(r)) lost.push_back(r);
-    if (added.empty() && lost.empty()) return;
-    std::erase_if(detected, [&](const Ref<Object>& r) { return !nowSet.count(r); });
+        if (!inNow.Has(r, n)) lost.push_back(r);
+    std::erase_if(detected, [&](const Ref<Object>& r) { return !inNow.Has(r, n); });
     detected.insert(detected.end(), added.begin(), added.end());
     Ref<Sensor> self(this);
-    for (const auto& o : added) {
+    for (const auto& r : added) {
         if (!self.alive()) return;
-        Notify(o, true);
+        Notify(r, true);
     }
-    for (const auto& o : lost) {
+    for (const auto& r : lost) {
         if (!self.alive()) return;
-        Notify(o, false);
+        Notify(r, false);
     }
 }
 
@@ -170,16 +221,22 @@ void RangeSensor::Pulse(int64_t step) {
         const int64_t every = std::max<int64_t>(1, std::llround(pulseInterval_ / fixed));
         if ((step + sequence()) % every != 0) return;
     }
-    std::vector<Collider*> hits;
+    // Scratch buffers: a pulse never starts another pulse.
+    static auto* hits = new std::vector<Collider*>();
+    static auto* now = new std::vector<Candidate>();
+    static auto* seen = new HandleMarks();
     detail::PhysicsWorld::Get().OverlapSphereAll(object().position(), std::fabs(radius_), layers_,
-                                                 QueryTriggers::Default, hits);
-    std::vector<Candidate> now;
-    std::unordered_set<const Object*> seen;
-    for (Collider* c : hits) {
-        Object& o = c->object();
-        if (seen.insert(&o).second) now.push_back({Ref<Object>(&o), c->id()});
+                                                 QueryTriggers::Default, *hits);
+    now->clear();
+    const uint64_t stamp = seen->Begin();
+    // Ascending collider ids: the first collider of each object gives its place.
+    for (Collider* c : *hits) {
+        Ref<Object> o(&c->object());
+        if (seen->Has(o, stamp)) continue;
+        seen->Mark(o, stamp);
+        now->push_back({o, c->id()});
     }
-    Apply(std::move(now));
+    Apply(*now);
 }
 
 // ======================= TriggerSensor =======================
@@ -199,6 +256,16 @@ void TriggerSensor::OnTriggerEnd(const TriggerContact& contact) {
                   [&](const Touch& t) { return t.own == contact.collider && t.other == contact.other; });
 }
 
+void TriggerSensor::OnCreate() {
+    Sensor::OnCreate();
+    detail::SensorWorld::Get().triggers.push_back(Ref<TriggerSensor>(this));
+}
+
+void TriggerSensor::OnDestroyed() {
+    std::erase(detail::SensorWorld::Get().triggers, Ref<TriggerSensor>(this));
+    Sensor::OnDestroyed();
+}
+
 void TriggerSensor::OnDisabled() {
     // Deactivated: its triggers leave the world, and will report begins again when it comes back.
     if (!object().activeInTree() || object().pendingDestroy()) touches_.value.clear();
@@ -214,7 +281,7 @@ void TriggerSensor::Pulse(int64_t) {
         else
             it->order = std::min(it->order, t.otherId);
     }
-    Apply(std::move(now));
+    Apply(now);
 }
 
 void InstallSensorModule() {
@@ -223,7 +290,8 @@ void InstallSensorModule() {
     installed = true;
     Components::Register<RangeSensor>();
     Components::Register<TriggerSensor>();
-    Engine::AddHook(FrameHook::Physics, [] { detail::SensorWorld::Get().PulseAll(); });
+    Components::Register<SteeringRig>();
+    Engine::AddHook(FrameHook::Physics, [] { detail::SensorWorld::Get().PulseAll(); }, 100);
     RegisterEngineModule("sensors", [] { detail::SensorWorld::Get().Reset(); });
 }
 

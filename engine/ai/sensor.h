@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/object/component.h"
+#include "engine/object/layer_mask.h"
 #include "engine/object/object.h"
 #include "engine/object/ref.h"
 #include "engine/physics/collider.h"
@@ -59,8 +60,8 @@ protected:
         Ref<Object> object;
         int64_t order = 0;  // the id of the object's first collider
     };
-    // Replaces the detected set with `now` (objects unique) and reports the difference.
-    void Apply(std::vector<Candidate> now);
+    // Replaces the detected set with `now` (each object once; sorted here by `order`) and reports the difference.
+    void Apply(std::vector<Candidate>& now);
     // Called in the pulse of every fixed step while the sensor is enabled on an active object.
     virtual void Pulse(int64_t step) = 0;
     int64_t sequence() const { return state_.value.sequence; }
@@ -93,8 +94,8 @@ public:
     // Negative radii are taken as their absolute value; non-finite ones are refused with a warning. Counts from the
     // next pulse.
     void SetRadius(float r);
-    uint32_t layers() const { return layers_; }
-    void SetLayers(uint32_t mask) { layers_ = mask; }
+    LayerMask layers() const { return layers_; }
+    void SetLayers(LayerMask mask) { layers_ = mask; }
     // Seconds between pulses; 0 pulses every fixed step. Sensors with the same interval pulse on different steps
     // by their creation order, so the work spreads over the steps.
     float pulseInterval() const { return pulseInterval_; }
@@ -112,7 +113,7 @@ protected:
 
 private:
     float radius_ = 5;
-    uint32_t layers_ = ~0u;
+    LayerMask layers_ = LayerMask::Everything();
     float pulseInterval_ = 0;
 };
 
@@ -124,12 +125,15 @@ public:
 
     void OnTriggerBegin(const TriggerContact& contact) override;
     void OnTriggerEnd(const TriggerContact& contact) override;
+    void OnCreate() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
 
 protected:
     void Pulse(int64_t step) override;
 
 private:
+    friend class detail::SensorWorld;
     struct Touch {
         Ref<Collider> own, other;
         int64_t otherId = 0;
@@ -138,8 +142,8 @@ private:
     detail::FreshOnCopy<std::vector<Touch>> touches_;
 };
 
-// Registers the sensor components and the sensor pulse with the engine; idempotent. Install after physics, so the
-// pulse follows the physics step.
+// Registers the sensor components and the sensor pulse (after the physics step of each fixed step) with the
+// engine; idempotent.
 void InstallSensorModule();
 
 }  // namespace qf

@@ -13,12 +13,14 @@
 // - member names match exactly (case-sensitive); members that name no field are skipped; missing members keep the
 //   field's default;
 // - integer fields take JSON integers in range only (not 1.5, not 1.0, not "5"); float/double take any number;
-//   bool takes true/false; enums take their underlying integer;
+//   bool takes true/false; enums take their underlying integer (asset readers also take names, template.h);
 // - std::string takes a string or null (null reads as ""); std::optional<T> takes null (empty) or a T;
 // - std::vector<X> takes an array, records take objects, OrderedMap<X> and std::vector<std::pair<std::string, X>>
 //   take objects (rows in file order); null for any of these reads as empty / default;
 // - LocalDateTime takes its text "yyyy-MM-dd HH:mm:ss" (and is written so);
 // - a Json field takes any value as is;
+// - a type with its own mapping provides, next to it (found by argument-dependent lookup),
+//   `void ReadJsonValue(const Json&, T&, const std::string& path)` and `Json WriteJsonValue(const T&)`;
 // - anything else throws JsonError naming the field: "field 'type': expected integer" (nested fields are written
 //   as a path: "field 'rows[2].type': ...").
 // Writing (ToJson) emits the fields in Describe order; floats are written as their shortest round-trip text.
@@ -156,6 +158,15 @@ concept Record = requires(T& t, JsonReader& r) {
     t.Describe(r);
 };
 
+template <class T>
+concept CustomReadJson = requires(const Json& j, T& t, const std::string& path) {
+    ReadJsonValue(j, t, path);
+};
+template <class T>
+concept CustomWriteJson = requires(const T& t) {
+    { WriteJsonValue(t) } -> std::convertible_to<Json>;
+};
+
 [[noreturn]] void ThrowFieldError(const std::string& path, std::string_view what);
 std::string JoinPath(const std::string& path, std::string_view name);
 std::string IndexPath(const std::string& path, size_t index);
@@ -213,6 +224,8 @@ template <class T>
 void ReadValue(const Json& j, T& out, const std::string& path) {
     if constexpr (std::is_same_v<T, Json>) {
         out = j;
+    } else if constexpr (CustomReadJson<T>) {
+        ReadJsonValue(j, out, path);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) ThrowFieldError(path, "expected boolean");
         out = j.get<bool>();
@@ -295,6 +308,8 @@ template <class T>
 Json WriteValue(const T& value) {
     if constexpr (std::is_same_v<T, Json>) {
         return value;
+    } else if constexpr (CustomWriteJson<T>) {
+        return WriteJsonValue(value);
     } else if constexpr (std::is_same_v<T, bool>) {
         return Json(value);
     } else if constexpr (std::is_enum_v<T>) {

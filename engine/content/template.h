@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/enum_info.h"
 #include "engine/base/json.h"
 #include "engine/base/math.h"
 #include "engine/content/resources.h"
@@ -227,6 +228,21 @@ void TemplateReader::Read(const Json& j, T& out, const std::string& path) {
         nested.CheckUnknown(path);
         for (auto& r : nested.resolvers_) resolvers_.push_back(std::move(r));
         for (auto& r : nested.refTargets_) refTargets_.push_back(std::move(r));
+    } else if constexpr (std::is_enum_v<T> && EnumTraits<T>::registered) {
+        // Assets are written by people: an enum with a name table takes its name as well as its number.
+        if (j.is_string()) {
+            const std::string& name = j.template get_ref<const std::string&>();
+            auto v = EnumInfo<T>::Parse(name);
+            if (!v) Fail(path, "no " + std::string(EnumInfo<T>::TypeName()) + " is named '" + name + "'");
+            out = *v;
+            return;
+        }
+        if (!j.is_number_integer()) Fail(path, "expected integer or name");
+        try {
+            detail::ReadValue(j, out, path);
+        } catch (const JsonError& e) {
+            Fail(path, e.what());
+        }
     } else {
         try {
             detail::ReadValue(j, out, path);

@@ -161,7 +161,7 @@ void Input::QueueText(std::string utf8) {
 const std::string& Input::TextTyped() {
     return St().text;
 }
-float Input::WheelDelta() {
+float Input::wheelDelta() {
     return St().wheel;
 }
 bool Input::anyKeyPressed() {

@@ -121,12 +121,12 @@ public:
     static bool pointerReleased();
     static Vector2 pointerPosition();
     static bool anyKeyPressed();
-    // Any mouse button, like the Pointer* calls for Primary.
+    // Any mouse button, like the pointer* calls for Primary.
     static bool ButtonPressed(PointerButton b);
     static bool ButtonHeld(PointerButton b);
     static bool ButtonReleased(PointerButton b);
     // Wheel notches turned during this frame (0 when it did not turn).
-    static float WheelDelta();
+    static float wheelDelta();
     // This frame's pointer events of the primary button (presses, moves, releases) in the order they applied,
     // each with its own position.
     static const std::vector<InputEvent>& PointerEvents();
@@ -135,7 +135,7 @@ public:
     // Typed text (the window's text input, or a script) for the start of the next frame.
     static void QueueText(std::string utf8);
     // The phone's back button: Escape pressed this frame.
-    static bool BackPressed() { return KeyPressed(Key::Escape); }
+    static bool backPressed() { return KeyPressed(Key::Escape); }
 
     // Queued for the start of the next frame.
     static void Queue(const InputEvent& e);

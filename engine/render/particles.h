@@ -9,12 +9,13 @@
 #include "engine/base/math.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
+#include "engine/pool/playable.h"
 
 namespace qf {
 
 enum class StopAction { None = 0, Disable = 1, Destroy = 2 };
 
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Component, public IPlayable {
 public:
     struct Burst {
         float at = 0;  // seconds into each cycle
@@ -69,13 +70,13 @@ public:
 
     // Restarts this tree's emitters at time 0; the first particles come in this frame's effects phase, so settings
     // changed right after Play apply to them.
-    void Play();
+    void Play() override;
     // Stops emitting in the tree; live particles age out.
     void Stop();
     // Drops the tree's live particles.
     void Clear();
     // Not emitting and no live particle, over the whole tree.
-    bool finished() const;
+    bool finished() const override;
     // Runs once, in the effects phase, when this tree has finished.
     void WhenFinished(std::function<void()> fn);
 

@@ -413,7 +413,7 @@ void UIRouter::OnUpdate() {
                 break;
         }
     }
-    if (Input::BackPressed()) Back();
+    if (Input::backPressed()) Back();
 }
 
 void UIRouter::OnCreate() {

@@ -120,7 +120,7 @@ struct PointerJournal : qf::Component {
         qf::Vector2 p = qf::Input::pointerPosition();
         out << qf::Time::frameCount() << " " << (qf::Input::pointerPressed() ? "P" : "")
             << (qf::Input::pointerHeld() ? "H" : "") << (qf::Input::pointerReleased() ? "R" : "")
-            << (qf::Input::BackPressed() ? "B" : "") << " " << p.x << "," << p.y << "\n";
+            << (qf::Input::backPressed() ? "B" : "") << " " << p.x << "," << p.y << "\n";
     }
 };
 

@@ -200,6 +200,20 @@ TEST_F(Sensors, TriggerSensorMirrorsItsTriggersBeginsAndEnds) {
     sensor.SetEnabled(true);
     Step();
     EXPECT_EQ(watcher.Take(), (std::vector<std::string>{"+A"}));
+
+    // Disabled, then pooled: what left meanwhile is not detected when it comes back.
+    sensor.SetEnabled(false);
+    watcher.Take();
+    zone.SetActive(false);
+    Step();
+    a.SetPosition({10, 0, 0});
+    Step();
+    zone.SetActive(true);
+    Step();
+    sensor.SetEnabled(true);
+    Step();
+    EXPECT_TRUE(watcher.Take().empty());
+    EXPECT_TRUE(sensor.Detected().empty());
 }
 
 TEST_F(Sensors, AFailingHandlerIsIsolatedAndADestroyedOwnerIsSkipped) {

@@ -105,13 +105,13 @@ TEST_F(InputFrames, SecondaryAndMiddleButtonsWheelAndBack) {
     EXPECT_TRUE(qf::Input::ButtonPressed(qf::PointerButton::Middle));
     EXPECT_FALSE(qf::Input::ButtonHeld(qf::PointerButton::Primary));
     EXPECT_FALSE(qf::Input::pointerHeld()) << "the pointer calls are the primary button";
-    EXPECT_EQ(qf::Input::WheelDelta(), 2.0f);
-    EXPECT_TRUE(qf::Input::BackPressed());
+    EXPECT_EQ(qf::Input::wheelDelta(), 2.0f);
+    EXPECT_TRUE(qf::Input::backPressed());
     world.Frames(1);
     EXPECT_TRUE(qf::Input::ButtonHeld(qf::PointerButton::Secondary));
     EXPECT_FALSE(qf::Input::ButtonPressed(qf::PointerButton::Middle));
-    EXPECT_EQ(qf::Input::WheelDelta(), 0.0f);
-    EXPECT_FALSE(qf::Input::BackPressed());
+    EXPECT_EQ(qf::Input::wheelDelta(), 0.0f);
+    EXPECT_FALSE(qf::Input::backPressed());
     right.kind = K::PointerUp;
     qf::Input::Queue(right);
     world.Frames(1);

@@ -14,6 +14,8 @@
 #include "engine/frame/testing.h"
 #include "engine/frame/time.h"
 #include "engine/pool/playable.h"
+#include "engine/render/particles.h"
+#include "engine/world_modules.h"
 
 namespace {
 
@@ -201,6 +203,20 @@ TEST_F(Pools, AParticleSpawnComesBackWhenItsEffectsHaveFinished) {
     world.Frames(5);
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Warning), 0u);
     EXPECT_EQ(pool.TakeParticles(nullptr, {}, qf::Quaternion::identity()), nullptr);
+}
+
+TEST_F(Pools, AParticleEmitterSpawnIsTakenBackOnceItsParticlesHaveDied) {
+    qf::InstallWorldModules();
+    auto burst = MakeTemplate("Test/Burst", R"({"type":"ParticleEmitter","fields":{"duration":0.1,"loop":false,)"
+                                            R"("rate":0,"startLifetime":0.2,"bursts":[{"at":0,"count":3}]}})");
+    auto& pool = qf::Pools::Named("Combat");
+    qf::Object* fx = pool.TakeParticles(burst.get(), {}, qf::Quaternion::identity());
+    ASSERT_NE(fx, nullptr);
+    world.Frames(5);  // 0.1 s: the particles still live
+    EXPECT_TRUE(pool.IsTaken(*fx));
+    world.Frames(15);
+    EXPECT_FALSE(pool.IsTaken(*fx));
+    EXPECT_FALSE(fx->activeInTree());
 }
 
 TEST_F(Pools, APoolLivesAndDiesWithItsScene) {
