@@ -260,7 +260,7 @@ TEST_F(DesktopWindowTest, TheLeftButtonIsTheFingerAndKeysReachTheKeyInput) {
     EXPECT_TRUE(qf::Input::ButtonPressed(qf::PointerButton::Secondary));
     EXPECT_FALSE(qf::Input::pointerPressed());
     EXPECT_FALSE(qf::Input::pointerHeld());
-    EXPECT_FLOAT_EQ(qf::Input::WheelDelta(), 2);
+    EXPECT_FLOAT_EQ(qf::Input::wheelDelta(), 2);
     EXPECT_EQ(qf::Input::TextTyped(), "战斗");
 }
 
