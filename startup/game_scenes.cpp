@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ad_manager.h"
+#include "combat/unit/register.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
 #include "engine/physics/physics_settings.h"
@@ -14,6 +15,7 @@ void RegisterGameScenes() {
     qf::InstallWorldModules();
     // Layer names and the collision matrix before any template names a layer.
     qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
+    RegisterCombatComponents();
     qf::Components::Register<qf::SceneLoader>();
     qf::Components::Register<GameLoad>();
     qf::Components::Register<AdManager>();

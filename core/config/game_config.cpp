@@ -5,10 +5,13 @@
 #include "core/media/audio_manager.h"
 #include "core/media/sprite_atlas_manager.h"
 #include "engine/base/enum_info.h"
+#include "engine/base/errors.h"
 #include "engine/content/template.h"
 
 void RegisterGameSettings() {
     static const bool registered = [] {
+        // The AI settings name behaviour-tree assets.
+        qf::InstallBehaviourTreeModule();
         qf::Resources::RegisterSettings<GameConfig>("GameConfig");
         qf::Resources::RegisterSettings<MaterialConfig>("MaterialConfig");
         qf::Resources::RegisterSettings<GroupConfig>("GroupConfig");
@@ -22,6 +25,14 @@ void RegisterGameSettings() {
         return true;
     }();
     (void)registered;
+}
+
+std::map<CombatMode, std::shared_ptr<const qf::BehaviourTree>> AIConfig::GetAIDictionary() const {
+    std::map<CombatMode, std::shared_ptr<const qf::BehaviourTree>> out;
+    for (const CombatAiModeItem& item : combatAiModeItems)
+        if (!out.emplace(item.combatMode, item.soldierAI).second)
+            throw qf::ArgumentError("AIConfig lists the mode " + qf::EnumName(item.combatMode) + " twice");
+    return out;
 }
 
 bool QualityConfig::TryGetColor(Quality quality, qf::Color& color) const {

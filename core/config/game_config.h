@@ -4,13 +4,16 @@
 // {"$asset": path} fields, and the unit templates are template paths resolved when asked for (so they can be filled
 // in once the units exist).
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/config/combat_mode.h"
 #include "core/config/job_quality_mapper.h"
 #include "core/player/currency_id.h"
+#include "engine/ai/behaviour_tree.h"
 #include "engine/base/math.h"
 #include "engine/content/resources.h"
 
@@ -99,13 +102,13 @@ public:
     }
 };
 
-// Stand-in until the battle AI exists: which behaviour tree each battle mode gives its soldiers.
+// Which behaviour tree each battle mode gives its soldiers.
 class AIConfig : public qf::Settings {
 public:
     static constexpr std::string_view kTypeName = "AIConfig";
     struct CombatAiModeItem {
-        int32_t combatMode = 0;
-        std::string soldierAI;  // resource path of the behaviour tree
+        CombatMode combatMode = CombatMode::Normal;
+        std::shared_ptr<const qf::BehaviourTree> soldierAI;
         template <class V>
         void Describe(V& v) {
             v("combatMode", combatMode);
@@ -113,6 +116,10 @@ public:
         }
     };
     std::vector<CombatAiModeItem> combatAiModeItems;
+
+    // One entry per item, in list order; two items for one mode are a configuration fault (ArgumentError).
+    std::map<CombatMode, std::shared_ptr<const qf::BehaviourTree>> GetAIDictionary() const;
+
     template <class V>
     void Describe(V& v) {
         v("combatAiModeItems", combatAiModeItems);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "combat/unit/register.h"
 #include "core/config/config_manager.h"
 #include "core/config/config_records.h"
 #include "core/config/game_config.h"
@@ -93,7 +94,8 @@ protected:
                      R"({"id":1,"smallIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"diamond"}},)"
                      R"({"id":1,"smallIcon":{"atlas":{"$asset":"Atlases/Common"},"sprite":"diamond_second"}}]})"));
         assets.Write("Configs/AIConfig.json",
-                     Settings("AIConfig", R"({"combatAiModeItems":[{"combatMode":1,"soldierAI":"AI/Normal"}]})"));
+                     Settings("AIConfig", R"({"combatAiModeItems":[{"combatMode":1,"soldierAI":{"$asset":"AI/Normal"}}]})"));
+        assets.Write("AI/Normal.json", R"({"type":"BehaviourTree","root":{"node":"Succeed"}})");
         assets.Write(
             "Configs/CharacterMapping.json",
             Settings("CharacterMapping", R"({"prefabConfig":[{"type":"Infantry","prefab":"Units/Infantry"}]})"));
@@ -188,7 +190,8 @@ TEST_F(SettingsTest, CurrencyIconsFallBackToTheSmallIcon) {
 }
 
 TEST_F(SettingsTest, TemplatePathsAreKeptForLaterAndMissingAssetsGiveNothing) {
-    EXPECT_EQ(ConfigManager::AiConfig()->combatAiModeItems.at(0).soldierAI, "AI/Normal");
+    ASSERT_NE(ConfigManager::AiConfig()->combatAiModeItems.at(0).soldierAI, nullptr);
+    EXPECT_EQ(ConfigManager::AiConfig()->combatAiModeItems.at(0).soldierAI->path(), "AI/Normal");
     // The unit template does not exist here: the mapping still loads, the path is resolved when asked for.
     EXPECT_EQ(ConfigManager::CharacterMapping()->prefabConfig.at(0).prefab, "Units/Infantry");
 
@@ -229,6 +232,7 @@ TEST_F(SettingsTest, ABrokenAssetNamesItsPath) {
 }
 
 TEST_F(SettingsTest, ShippedAssetsCoverBothSidesEveryCurrencyAndEveryQuality) {
+    RegisterCombatComponents();  // the shipped AI settings name trees built from the combat tasks
     ScopedResourcesRoot shipped(ShippedAssets());
     for (int side : {0, 1}) {
         EXPECT_NO_THROW(QuillfrayConfig::GetColor(side));
