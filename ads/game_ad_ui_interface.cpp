@@ -1,18 +1,22 @@
 #include "ads/game_ad_ui_interface.h"
 
-#include "engine/frame/views.h"
-
 void GameAdUiInterface::ShowAdLoading() {
-    qf::Views::Show("Popup", kPopup);
-    popupShown_ = true;
+    popup_ = qf::Popups::Get(kPopup);
+    popup_->SetLabelTexts({std::string(kLoadingText)});
+    popup_->ShowNow();
+    // Nothing closes it but HideAdLoading.
+    popup_->SetCloseWays(false, false, false, false, false);
 }
 
 void GameAdUiInterface::HideAdLoading() {
-    if (!popupShown_) return;
-    if (qf::Views::IsVisible("Popup", kPopup)) qf::Views::Hide("Popup", kPopup);
-    popupShown_ = false;
+    if (popup_.alive()) popup_.Hide();
 }
 
 void GameAdUiInterface::AdNotLoaded() {
-    qf::Views::Show("Tips", kNotLoadedTip);
+    // A tip: its first label, shown at once, gone by itself after 2 s whatever is tapped.
+    qf::PopupHandle tip = qf::Popups::Get(kTipPopup);
+    tip->SetLabelTexts({std::string(kNotLoadedTip)});
+    tip->autoHideDelay = kTipSeconds;
+    tip->SetCloseWays(false, false, false, false, false);
+    tip->ShowNow();
 }

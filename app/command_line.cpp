@@ -53,7 +53,8 @@ std::string HelpText() {
            "                       $XDG_DATA_HOME/quillfray, else ~/.local/share/quillfray)\n"
            "  --log FILE           also append every log line to FILE\n"
            "  --now \"yyyy-MM-dd HH:mm:ss\"  start the wall clock at this local time (reproducible runs)\n"
-           "  --seed N             seed of the random source (0..4294967295)\n";
+           "  --seed N             seed of the random source (0..4294967295)\n"
+           "  --input FILE         replay the timed pointer and key events of FILE (JSON lines, see README)\n";
 }
 
 std::string DefaultSaveDir(std::optional<std::string> (*getEnv)(const char*)) {
@@ -118,6 +119,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::optional
             if (auto v = need(i, a)) o.logFile = *v;
         } else if (a == "--now") {
             if (auto v = need(i, a)) o.now = *v;  // checked by the wall clock's parser at start-up
+        } else if (a == "--input") {
+            if (auto v = need(i, a)) o.inputFile = *v;
         } else if (a == "--seed") {
             if (auto v = need(i, a)) {
                 uint32_t s;

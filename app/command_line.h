@@ -19,6 +19,7 @@ struct Options {
     std::string logFile;             // every log line is also appended here
     std::optional<std::string> now;  // "yyyy-MM-dd HH:mm:ss": start the wall clock here
     std::optional<uint32_t> seed;    // seed of the random source
+    std::string inputFile;           // scripted input to replay (JSON lines), empty for none
 };
 
 struct ParseResult {

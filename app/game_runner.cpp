@@ -1,5 +1,7 @@
 #include "app/game_runner.h"
 
+#include "app/input_script.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -89,10 +91,21 @@ int RunGame(const Options& options, const GameHooks& hooks) {
     }
     if (options.seed) Random::Seed(*options.seed);
 
+    std::vector<ScriptedInput> script;
+    if (!options.inputFile.empty()) {
+        try {
+            script = LoadInputScript(options.inputFile);
+        } catch (const std::exception& e) {
+            store->Close();
+            return Fail(std::string("input script: ") + e.what());
+        }
+    }
+
     InstallQuitSignals();
     try {
         if (hooks.registerScenes) hooks.registerScenes();
         if (!hooks.firstScene.empty()) Scenes::LoadNow(hooks.firstScene);
+        ScheduleInputScript(script);
     } catch (const std::exception& e) {
         return Fail("start-up failed: " + ExceptionText(e));
     }

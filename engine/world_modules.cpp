@@ -3,6 +3,7 @@
 #include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/engine.h"
+#include "engine/ai/sensor.h"
 #include "engine/ai/behaviour_tree.h"
 #include "engine/animation/animator.h"
 #include "engine/frame/modules.h"
@@ -19,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/drag_camera.h"
 #include "engine/render/effects.h"
+#include "engine/ui/ui.h"
 #include "engine/tween/tween.h"
 
 namespace qf {
@@ -64,6 +66,7 @@ void InstallWorldModules() {
     installed = true;
     // Within a fixed step hooks run by order: navigation -100, physics 0, sensors +100.
     InstallPhysics();
+    InstallSensorModule();
     InstallNavigation();
     InstallCameraAndPools();
     // The tween phase, then behaviour trees (ticked by game code only).
@@ -72,6 +75,7 @@ void InstallWorldModules() {
     // The animation phase: animators first, then particles and trails; image effects in the render phase.
     InstallAnimation();
     InstallRenderData();
+    RegisterUIComponents();
 }
 
 }  // namespace qf

@@ -27,6 +27,9 @@
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
+#include "engine/content/scene.h"
+#include "engine/content/template.h"
+#include "engine/ui/ui.h"
 #include "ui/quillfray_red_dot_manager.h"
 
 namespace {
@@ -102,10 +105,24 @@ void GameInitializer::Forget() {
     Observer() = nullptr;
 }
 
+namespace {
+// The overlay canvas of the views that live across scenes (the debug view), made once from its template.
+void EnsureGlobalCanvas() {
+    qf::RegisterUIComponents();
+    if (qf::UIView::Find(DebugManager::kViewCategory, DebugManager::kViewName)) return;
+    auto t = qf::Resources::Load<qf::Template>("UI/Screens/GlobalCanvas");
+    if (!t) return;
+    qf::Object& canvas = qf::Instantiate(*t);
+    canvas.SetName(t->rootName());
+    qf::MarkSurviveLoads(canvas);
+}
+}  // namespace
+
 void GameInitializer::Initialize() {
     if (_loaded) return;
     RegisterSingleton(&Forget);
     _loaded = true;
+    EnsureGlobalCanvas();
     std::string& failure = failure_;
     using Id = ComprehensiveConfigData::Id;
 

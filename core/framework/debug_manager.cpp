@@ -1,9 +1,10 @@
 #include "core/framework/debug_manager.h"
 
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
 #include "engine/frame/app.h"
 #include "engine/frame/input.h"
-#include "engine/base/log.h"
-#include "engine/frame/views.h"
+#include "engine/ui/view.h"
 
 void DebugManager::Initialize() {
     if (qf::App::isDebugBuild()) qf::Log::Info("debug模式已开启");
@@ -16,11 +17,21 @@ bool DebugManager::OnOffDebug() {
 
 void DebugManager::OnUpdate() {
     if (!qf::Input::KeyPressed(qf::Key::BackQuote)) return;
-    if (!_debugView) _debugView = ViewName{std::string(kViewCategory), std::string(kViewName)};
+    qf::UIView& view = DebugView();
     qf::Log::Info("debug模式已开启");
     debug = !debug;
-    if (qf::Views::IsVisible(_debugView->category, _debugView->name))
-        qf::Views::Hide(_debugView->category, _debugView->name);
+    if (view.IsVisible())
+        view.Hide();
     else
-        qf::Views::Show(_debugView->category, _debugView->name);
+        view.Show();
+}
+
+qf::UIView& DebugManager::DebugView() {
+    if (qf::UIView* v = _debugView.tryGet()) return *v;
+    qf::UIView* found = qf::UIView::Find(kViewCategory, kViewName);
+    if (!found)
+        throw qf::KeyNotFoundError("no view \"" + std::string(kViewName) + "\" of category \"" +
+                                   std::string(kViewCategory) + "\"");
+    _debugView = qf::Ref<qf::UIView>(found);
+    return *found;
 }

@@ -7,6 +7,11 @@
 
 #include "core/framework/initialize.h"
 #include "core/framework/singleton_base.h"
+#include "engine/object/ref.h"
+
+namespace qf {
+class UIView;
+}
 
 class DebugManager : public SingletonBase<DebugManager>, public IInitialize {
 public:
@@ -25,9 +30,8 @@ protected:
     void OnUpdate() override;
 
 private:
-    struct ViewName {
-        std::string category;
-        std::string name;
-    };
-    std::optional<ViewName> _debugView;  // looked up on the first key press
+    // The first ("Global", "DebugView") view, looked up on the first key press; none is a fault
+    // (KeyNotFoundError).
+    qf::UIView& DebugView();
+    qf::Ref<qf::UIView> _debugView;
 };

@@ -182,11 +182,19 @@ std::shared_ptr<SpriteAtlas> AssetAccess::Atlas(const Json& j, const std::string
     if (!sprites.is_object()) Bad(path + ".sprites", "expected an object");
     for (auto it = sprites.begin(); it != sprites.end(); ++it) {
         const Json& r = it.value();
-        if (!r.is_array() || r.size() != 4 ||
+        if (!r.is_array() || (r.size() != 4 && r.size() != 8) ||
             !std::all_of(r.begin(), r.end(), [](const Json& x) { return x.is_number(); }))
-            Bad(path + ".sprites." + it.key(), "expected [x, y, width, height]");
-        a->sprites_.push_back(
-            {it.key(), Rect(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()), nullptr});
+            Bad(path + ".sprites." + it.key(), "expected [x, y, width, height] or [x, y, width, height, left, bottom, right, top]");
+        Sprite sprite{it.key(), Rect(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()),
+                      nullptr, {}};
+        if (r.size() == 8) {
+            sprite.border = {r[4].get<float>(), r[5].get<float>(), r[6].get<float>(), r[7].get<float>()};
+            const SpriteBorder& b = sprite.border;
+            if (b.left < 0 || b.bottom < 0 || b.right < 0 || b.top < 0 || b.left + b.right > sprite.rect.width ||
+                b.bottom + b.top > sprite.rect.height)
+                Bad(path + ".sprites." + it.key(), "borders must be non-negative and fit inside the sprite");
+        }
+        a->sprites_.push_back(std::move(sprite));
     }
     for (auto& s : a->sprites_) s.atlas = a.get();
     return a;

@@ -39,13 +39,21 @@ public:
     virtual void OnDisabled() {}
 };
 
+// Borders of a sliced sprite, in pixels from each edge (the corners keep their size, the middle stretches).
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
 struct Sprite {
     std::string name;
     Rect rect;  // pixels in the atlas texture
     const class SpriteAtlas* atlas = nullptr;
+    SpriteBorder border;
 };
 
-// {"type":"SpriteAtlas","texture":"Textures/Card.png","sprites":{"name":[x,y,w,h],...}}
+// {"type":"SpriteAtlas","texture":"Textures/Card.png","sprites":{"name":[x,y,w,h],...}}; an entry may carry the
+// borders of a sliced image: [x, y, w, h, left, bottom, right, top].
 class SpriteAtlas : public Asset {
 public:
     const std::string& texture() const { return texture_; }

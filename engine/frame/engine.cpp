@@ -163,6 +163,8 @@ void Engine::Step(double realSeconds) {
         st.phase = FramePhase::AfterUpdate;
         w.StartPoint();
         w.ForStarted([](Component& c) { c.OnAfterUpdate(); });
+        st.phase = FramePhase::Layout;
+        RunHooks(FrameHook::Layout);
 
         // 9. Render.
         st.phase = FramePhase::Render;

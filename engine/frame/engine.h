@@ -7,7 +7,7 @@ namespace qf {
 
 struct RenderFrame;  // the renderer's frame; null headless
 
-enum class FrameHook { FrameBegin, Physics, Tweens, Animation, Render, Shutdown };
+enum class FrameHook { FrameBegin, Physics, Tweens, Animation, Render, Shutdown, Layout };
 
 enum class FramePhase {
     Idle,
@@ -19,6 +19,7 @@ enum class FramePhase {
     Tweens,
     Animation,
     AfterUpdate,
+    Layout,
     Render,
     EndOfFrame,
     Destroy,

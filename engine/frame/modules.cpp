@@ -9,7 +9,6 @@
 #include "engine/frame/app_hooks.h"
 #include "engine/frame/engine_hooks.h"
 #include "engine/frame/input.h"
-#include "engine/frame/views.h"
 
 namespace qf {
 
@@ -28,7 +27,6 @@ std::vector<Module> KernelModules() {
         {"scenes", detail::ScenesReset, {}},
         {"engine", detail::EngineReset, {}},
         {"input", Input::Reset, {}},
-        {"views", Views::HideAll, {}},
         {"app", detail::AppReset, {}},
         {"resources", Resources::ClearCache, Resources::ClearCache},
     };

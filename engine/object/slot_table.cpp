@@ -77,9 +77,11 @@ struct EngineAccess {
 namespace detail {
 
 void World::Register(EngineObject& e) {
+    ++HierarchyCounter();
     EngineAccess::Register(e);
 }
 void World::Release(EngineObject& e) {
+    ++HierarchyCounter();
     EngineAccess::Release(e);
 }
 

@@ -24,6 +24,13 @@ uint64_t& StampCounter() {
     static uint64_t counter = 0;
     return counter;
 }
+uint64_t& HierarchyCounter() {
+    static uint64_t counter = 0;
+    return counter;
+}
+uint64_t HierarchyVersion() {
+    return HierarchyCounter();
+}
 uint64_t TransformStamp(const Object& o) {
     uint64_t s = 0;
     for (const Object* x = &o; x; x = x->parent_) s = std::max(s, x->stamp_);
@@ -231,6 +238,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     }
     parent_ = parent;
     Touch();
+    ++detail::HierarchyCounter();
     if (parent) parent->children_.push_back(this);
     if (keepWorld) {
         SetPosition(wp);

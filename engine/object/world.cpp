@@ -94,6 +94,7 @@ void World::ComputeTreeFlags(Object& o) {
 void World::SetActive(Object& o, bool value) {
     if (o.activeOwn_ == value) return;
     o.activeOwn_ = value;
+    ++HierarchyCounter();
     RefreshTree(o);
 }
 
@@ -136,6 +137,7 @@ void World::RefreshTree(Object& o) {
 void World::SetEnabled(Component& c, bool value) {
     if (c.enabled_ == value) return;
     c.enabled_ = value;
+    ++HierarchyCounter();
     if (!c.created_ || !c.object_->activeInTree_) return;
     if (value)
         SendEnabled(c);

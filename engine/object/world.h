@@ -15,6 +15,8 @@ namespace qf::detail {
 
 // The counter behind transform and component stamps (transform.cpp).
 uint64_t& StampCounter();
+// The counter behind HierarchyVersion (transform.cpp).
+uint64_t& HierarchyCounter();
 
 // The object model's state and operations.
 class World {

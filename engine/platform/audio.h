@@ -138,9 +138,14 @@ private:
 };
 
 // The UI framework's sound player: button and popup sounds, muted and unmuted as a whole.
+class UISoundDatabase;
 class UiSoundPlayer {
 public:
     static void Play(const AudioClipRef& clip, float volume = 1);  // nothing while muted or without a clip
+    // A named sound of a sound database (engine/ui/sound.h); a name the database lacks plays nothing, with a warning.
+    static void Play(const UISoundDatabase& database, std::string_view sound);
+    // The database at "UI/Sounds/<database>".
+    static void Play(std::string_view database, std::string_view sound);
     static void MuteAll();
     static void UnmuteAll();
     static bool isMuted();

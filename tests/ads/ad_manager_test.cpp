@@ -12,7 +12,9 @@
 #include "engine/base/log.h"
 #include "engine/object/object.h"
 #include "engine/content/scene.h"
-#include "engine/frame/views.h"
+#include "engine/content/resources.h"
+#include "engine/frame/testing.h"
+#include "engine/ui/ui.h"
 
 namespace {
 
@@ -110,14 +112,33 @@ TEST_F(AdManagerTest, ASecondFacadeRemovesItsComponentAndTheFirstStaysInCharge) 
 }
 
 TEST_F(AdManagerTest, GameUiShowsAndHidesTheLoadingPopupHarmlesslyTwice) {
+    qf::RegisterUIComponents();
+    qf::Resources::SetRoot(QF_SOURCE_DIR "/assets");
     GameAdUiInterface ui;
     ui.ShowAdLoading();
-    EXPECT_TRUE(qf::Views::IsVisible("Popup", "广告加载状态"));
+    qf::PopupHandle loading = ui.loadingPopup();
+    ASSERT_TRUE(loading.alive());
+    EXPECT_TRUE(loading->IsVisible());
+    EXPECT_EQ(qf::UITester::TextOf(*loading->labels[0]), "正在加载广告");
+    EXPECT_FALSE(loading->hideOnBack);
+    EXPECT_FALSE(loading->hideOnClickAnywhere);
     ui.HideAdLoading();
     ui.HideAdLoading();
-    EXPECT_FALSE(qf::Views::IsVisible("Popup", "广告加载状态"));
+    qf::RunSeconds(0.5);
+    EXPECT_FALSE(loading.alive());
+    ui.HideAdLoading();  // the handle is dead: nothing happens
+
     ui.AdNotLoaded();
-    EXPECT_TRUE(qf::Views::IsVisible("Tips", "广告还没加载，请稍后重试"));
+    qf::Object* tip = qf::UITester::FindByText("广告还没加载，请稍后重试");
+    ASSERT_NE(tip, nullptr);
+    qf::Ref<qf::Object> tipRef(tip);
+    qf::RunSeconds(0.3);  // faded in
+    EXPECT_TRUE(qf::UITester::Shown(*tip));
+    qf::RunSeconds(1.5);
+    EXPECT_TRUE(tipRef.alive());
+    qf::RunSeconds(0.6);  // 2 s after its show finished, then its hide
+    EXPECT_FALSE(tipRef.alive());
+    qf::Resources::SetRoot("assets");
 }
 
 }  // namespace

@@ -9,13 +9,24 @@
 #include "engine/frame/app.h"
 #include "engine/frame/engine.h"
 #include "engine/frame/input.h"
-#include "engine/frame/views.h"
+#include "engine/ui/ui.h"
 
 namespace {
 
 class DebugSwitchesTest : public ::testing::Test {
 protected:
-    void SetUp() override { qf::ResetWorld(); }
+    void SetUp() override {
+        qf::RegisterUIComponents();
+        qf::ResetWorld();
+        // The global canvas the start-up makes, with the debug view hidden.
+        qf::Object& canvas = qf::Object::Create("GlobalCanvas");
+        canvas.AddComponent<qf::UICanvas>();
+        qf::Object& view = qf::Object::Create("DebugView", canvas);
+        auto& v = view.AddComponent<qf::UIView>();
+        v.category = "Global";
+        v.name = "DebugView";
+        v.startHidden = true;
+    }
     void TearDown() override { qf::ResetWorld(); }
 
     static void PressBackQuote() {
@@ -24,7 +35,7 @@ protected:
         qf::Input::QueueKeyUp(qf::Key::BackQuote);
         qf::Engine::Step(1.0 / 60);
     }
-    static bool ViewVisible() { return qf::Views::IsVisible("Global", "DebugView"); }
+    static bool ViewVisible() { return qf::UIView::Find("Global", "DebugView")->IsVisible(); }
 };
 
 TEST_F(DebugSwitchesTest, BackQuotePressedTwiceShowsThenHidesTheViewAndRestoresTheFlag) {

@@ -6,7 +6,6 @@
 #include "engine/frame/input.h"
 #include "engine/base/math.h"
 #include "engine/frame/testing.h"
-#include "engine/frame/views.h"
 
 namespace {
 
@@ -65,19 +64,6 @@ TEST_F(Platform, KeysAndPointerPerFrame) {
         EXPECT_EQ(pointer[i].released, expectPointer[i][2]) << "frame " << i + 1;
     }
     EXPECT_EQ(qf::Input::pointerPosition(), qf::Vector2(15, 25));
-}
-
-TEST_F(Platform, NamedViewsShowAndHide) {
-    qf::Views::Show("Debug", "Console");
-    qf::Views::Show("Debug", "Console");
-    qf::Views::Show("Debug", "GM");
-    qf::Views::Show("Main", "Console");
-    qf::Views::Hide("Debug", "Console");
-    EXPECT_FALSE(qf::Views::IsVisible("Debug", "Console"));
-    EXPECT_TRUE(qf::Views::IsVisible("Main", "Console"));
-    EXPECT_EQ(qf::Views::Visible("Debug"), (std::vector<std::string>{"GM"}));
-    qf::ResetWorld();
-    EXPECT_FALSE(qf::Views::IsVisible("Main", "Console"));
 }
 
 TEST(Maths, RotationsAndColourText) {
