@@ -246,28 +246,32 @@ protected:
     }
 };
 
-TEST_F(ExplosionTest, BlastsOnceSparesTheOwnerSideAndFlingsTheDead) {
+TEST_F(ExplosionTest, BlastsOnceHitsPerColliderAndSparesTheOwnerSide) {
     Character* owner = Unit(0, {0, 0, -10});
     Character* friendNear = Unit(0, {0, 0, 1});
     Character* victim = Unit(1, {1, 0, 0});
     qf::RunFrames(2);
     victim->blood._current = 150;
     auto& e = Bomb({0, 1, 0}, *owner);
-    auto vfx = std::make_shared<qf::Template>();
+    e.vfxPrefabPlayer = CombatField::Load("Effects/BlastPlayer");
+    e.vfxPrefabEnemy = CombatField::Load("Effects/BlastEnemy");
     // Two trigger contacts in one step blast once.
     qf::TriggerContact c;
     c.otherObject = qf::Ref<qf::Object>(victim->Model());
     e.OnTriggerBegin(c);
     e.OnTriggerBegin(c);
-    const int64_t after = victim->Blood();
-    EXPECT_LT(after, 150);
+    // The victim's root and model capsules are both in the sphere: two hits, measured to the model.
+    const int64_t hit = Explosive::DamageAt(100, std::sqrt(2.0f), 5);
+    EXPECT_EQ(victim->Blood(), 150 - 2 * hit);
     EXPECT_EQ(friendNear->Blood(), friendNear->MaxBlood());
     EXPECT_EQ(field.playerBase->Blood(), field.playerBase->MaxBlood());
     EXPECT_FALSE(e.enabled());
     EXPECT_TRUE(e.object().pendingDestroy());
+    int effects = 0;
+    for (auto* v : qf::FindAll<ExplosiveVfx>()) effects += v->object().name().rfind("BlastPlayer", 0) == 0;
+    EXPECT_EQ(effects, 1);
     qf::RunFrames(1);
     EXPECT_FALSE(victim->BeingSmash);
-    (void)vfx;
 }
 
 TEST_F(ExplosionTest, AKilledVictimIsFlungOnlyWithASmashable) {
