@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "combat/attack/range_attack.h"
+#include "combat/movement/move_strategy.h"
 #include "combat/movement/third_person_controller.h"
 #include "combat/projectile/explosive.h"
 #include "combat/projectile/flight_path.h"
@@ -14,6 +15,7 @@
 #include "combat/state/state_behaviour.h"
 #include "combat/targeting/combat_context.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/frame/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -390,4 +392,38 @@ TEST_F(SmashTest, ABulletHitsOnceWhicheverContactComesFirst) {
     f->OnHit(victim->Model());
     EXPECT_EQ(victim->Blood(), 15);
     EXPECT_FALSE(bulletSmash.enabled());
+}
+
+TEST_F(SmashTest, ArrowAndUpPushEveryPartByTheStrikersMotion) {
+    for (auto type : {Smasher::SmashType::Arrow, Smasher::SmashType::Up}) {
+        Character* v = CombatField::Spawn("Units/MeleeSoldier", 1, {3, 0, 2});
+        qf::RunFrames(2);
+        auto* rag = v->Model()->Get<Smashable>()->ragDoll.tryGet();
+        rag->Perform();
+        ASSERT_FALSE(rag->Parts().empty());
+        auto& still = striker->object().AddComponent<NotMove>();
+        striker->thirdPersonController->moveStrategy = qf::Ref<MoveStrategy>(&still);
+        auto* body = striker->rigidbody.tryGet();
+        body->SetMass(2);
+        body->SetVelocity({10, 0, 0});
+        smasher->smashType = type;
+        qf::Random::Seed(7);
+        ASSERT_TRUE(smasher->Smash(rag, nullptr));
+        Vector3 impulse(4, 0, 0);
+        if (type == Smasher::SmashType::Up) {
+            qf::Random::Seed(7);
+            const float a = qf::Random::Range(0.015f, 0.04f);
+            const float b = qf::Random::Range(0.01f, 0.016f);
+            const Vector3 dir = (rag->object().position() - striker->object().position()).normalized();
+            impulse = body->velocity().magnitude() * (2 * a * Vector3::up() + b * dir) * 2.0f;
+        }
+        EXPECT_TRUE(rag->_ragDollEnabled);
+        for (auto& part : rag->Parts()) {
+            const Vector3 got = part->velocity() * part->mass();
+            EXPECT_NEAR(got.x, impulse.x, 1e-4);
+            EXPECT_NEAR(got.y, impulse.y, 1e-4);
+            EXPECT_NEAR(got.z, impulse.z, 1e-4);
+        }
+        qf::Destroy(still);
+    }
 }
