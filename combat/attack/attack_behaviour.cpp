@@ -9,22 +9,22 @@
 #include "combat/unit/character.h"
 
 float AttackRange::Radius() const {
-    IUnitSensor* s = Sensor();
-    return s ? s->Range() : 0.0f;
+    qf::RangeSensor* s = Sensor();
+    return s ? s->radius() : 0.0f;
 }
 
 void AttackRange::SetRadius(float r) {
-    if (IUnitSensor* s = Sensor()) s->SetRange(r);
+    if (qf::RangeSensor* s = Sensor()) s->SetRadius(r);
 }
 
 bool AttackRange::InRange(const qf::Object& o) const {
-    IUnitSensor* s = Sensor();
-    return s && s->Detects(o);
+    qf::RangeSensor* s = Sensor();
+    return s && s->IsDetected(o);
 }
 
 std::vector<qf::Ref<qf::Object>> AttackRange::GetInRangeTargets() const {
-    IUnitSensor* s = Sensor();
-    return s ? s->DetectedObjects() : std::vector<qf::Ref<qf::Object>>{};
+    qf::RangeSensor* s = Sensor();
+    return s ? s->Detected() : std::vector<qf::Ref<qf::Object>>{};
 }
 
 Character* AttackBehaviour::Unit() const {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "combat/targeting/unit_sensor.h"
+#include "engine/ai/sensor.h"
 #include "engine/animation/anim_clip.h"
 #include "engine/animation/anim_graph.h"
 #include "engine/animation/animator.h"
@@ -20,7 +20,7 @@ class IExpression;
 class AttackRange : public qf::Component {
 public:
     static constexpr std::string_view kTypeName = "AttackRange";
-    qf::Ref<qf::Component> _sensor;  // an IUnitSensor
+    qf::Ref<qf::RangeSensor> _sensor;
     template <class V>
     void Describe(V& v) {
         v("_sensor", _sensor);
@@ -31,7 +31,7 @@ public:
     std::vector<qf::Ref<qf::Object>> GetInRangeTargets() const;
 
 private:
-    IUnitSensor* Sensor() const { return dynamic_cast<IUnitSensor*>(_sensor.tryGet()); }
+    qf::RangeSensor* Sensor() const { return _sensor.tryGet(); }
 };
 
 class AttackBehaviour : public qf::Component {

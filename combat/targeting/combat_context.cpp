@@ -139,8 +139,8 @@ void CombatContext::OnCreate() {
 }
 
 void CombatContext::OnStart() {
-    if (IUnitSensor* s = Sensor()) {
-        sensorToken_ = s->SubscribeReports(
+    if (qf::RangeSensor* s = Sensor()) {
+        sensorToken_ = s->Subscribe(
             *this, [this](qf::Ref<qf::Object> o) { OnSensorDetected(o.tryGet()); },
             [this](qf::Ref<qf::Object> o) { OnSensorLost(o.tryGet()); });
     }
@@ -149,18 +149,18 @@ void CombatContext::OnStart() {
     EventManager::Instance().AddListener(QuillfrayEvents::event_PersonDeath,
                                          EventManager::OnEventHandler(this, &CombatContext::OnBusEvent));
     subscribed_ = true;
-    if (IUnitSensor* s = Sensor()) {
+    if (qf::RangeSensor* s = Sensor()) {
         Character* me = self.tryGet();
         if (me && me->valueAdjuster.tryGet()) {
-            sensorRange = me->valueAdjuster->GetAlertRange(s->Range());
-            s->SetRange(sensorRange);
+            sensorRange = me->valueAdjuster->GetAlertRange(s->radius());
+            s->SetRadius(sensorRange);
         }
-        s->SetRange(s->Range() * GM::Instance().SensorRangeScale);
+        s->SetRadius(s->radius() * GM::Instance().SensorRangeScale);
     }
 }
 
 void CombatContext::OnDestroyed() {
-    if (IUnitSensor* s = Sensor()) s->UnsubscribeReports(sensorToken_);
+    if (qf::RangeSensor* s = Sensor()) s->Unsubscribe(sensorToken_);
     if (!subscribed_) return;
     EventManager::Instance().RemoveListener(QuillfrayEvents::event_CreateUnit,
                                             EventManager::OnEventHandler(this, &CombatContext::OnBusEvent));

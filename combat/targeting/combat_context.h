@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "combat/targeting/unit_sensor.h"
+#include "engine/ai/sensor.h"
 #include "combat/unit/character.h"
 #include "core/framework/event_bus.h"
 #include "engine/object/component.h"
@@ -21,7 +21,7 @@ public:
 
     std::vector<qf::Ref<AttackBehaviour>> _attackBehaviours;
     std::vector<qf::Ref<Character>> _targetsInSensor;
-    qf::Ref<qf::Component> sensor;  // an IUnitSensor
+    qf::Ref<qf::RangeSensor> sensor;
     float sensorRange = 0;
     qf::Ref<Character> self;
     qf::Ref<qf::Object> target;
@@ -60,7 +60,7 @@ public:
     void OnBusEvent(const EventDesc<>& desc, const EventArgs& args);
 
 private:
-    IUnitSensor* Sensor() const { return dynamic_cast<IUnitSensor*>(sensor.tryGet()); }
+    qf::RangeSensor* Sensor() const { return sensor.tryGet(); }
     bool Eligible(Character* c) const;
     int sensorToken_ = 0;
     bool subscribed_ = false;

@@ -11,7 +11,6 @@
 #include "combat/state/state_behaviour.h"
 #include "combat/stats/value_adjuster.h"
 #include "combat/targeting/combat_context.h"
-#include "combat/targeting/unit_range_sensor.h"
 #include "combat/unit/character.h"
 #include "combat/unit/draw_item_holder.h"
 #include "combat/util/utils.h"
@@ -44,7 +43,6 @@ void RegisterCombatComponents() {
         Components::Register<BeSkillAttackEffectState>();
         Components::Register<FixPosition>();
         Components::Register<CombatContext>();
-        Components::Register<UnitRangeSensor>();
         Components::Register<GroupTarget>();
         Components::Register<SetTargetToMe>();
         Components::Register<ValueAdjuster>();

@@ -1,32 +1,21 @@
 #pragma once
-// Settings asset: which unit template stands for each unit kind and each hero.
-#include <span>
-#include <string_view>
-#include <vector>
+// Which unit template stands for each unit kind and each hero: the engine template at the path the settings asset
+// "CharacterMapping" (GameConfig's characterMapping) gives for the kind.
+#include <memory>
 
 #include "core/config/draw_item.h"
 #include "core/config/hero_item.h"
+#include "engine/content/template.h"
 
-class Character;
+class CharacterMappingAsset;
 
 class CharacterMapping {
 public:
-    static constexpr std::string_view kTypeName = "CharacterMapping";
-
-    struct Item {
-        DrawItem type = DrawItem::Infantry;
-        Character* prefab = nullptr;
-    };
-    struct ItemHero {
-        HeroItem type = HeroItem::None;
-        Character* prefab = nullptr;
-    };
-
-    std::vector<Item> prefabConfig;
-    std::vector<ItemHero> heroPrefabConfig;
-
-    // The template of the first entry of this kind; KeyNotFoundError when none.
-    Character* GetCharacterPrefab(DrawItem item) const;
-    Character* GetCharacterPrefab(HeroItem item) const;
-    std::span<const Item> PrefabConfig() const { return prefabConfig; }
+    // The template of the first entry of this kind. KeyNotFoundError naming the kind when it has no entry, or naming
+    // the path when no template is there; MissingReferenceError without the settings assets.
+    static std::shared_ptr<const qf::Template> GetCharacterPrefab(DrawItem item);
+    static std::shared_ptr<const qf::Template> GetCharacterPrefab(HeroItem item);
+    // The same over a given settings asset.
+    static std::shared_ptr<const qf::Template> GetCharacterPrefab(const CharacterMappingAsset& asset, DrawItem item);
+    static std::shared_ptr<const qf::Template> GetCharacterPrefab(const CharacterMappingAsset& asset, HeroItem item);
 };

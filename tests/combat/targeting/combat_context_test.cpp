@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "combat/targeting/combat_context.h"
-#include "combat/targeting/unit_range_sensor.h"
+#include "engine/ai/sensor.h"
 #include "combat/unit/character.h"
 #include "core/framework/gm.h"
 #include "engine/frame/testing.h"
@@ -93,9 +93,9 @@ TEST(TargetingAlert, TheAlertRangeComesFromTheProviderAndTheGmScalesOnlyTheSenso
     GM::Instance().SensorRangeScale = 1.5f;
     Character& unit = *CombatField::Spawn("Units/MeleeSoldier", 0, {0, 0, 0});
     qf::RunFrames(1);
-    auto* sensor = unit.object().Find("Sensor")->Get<UnitRangeSensor>();
+    auto* sensor = unit.object().Find("Sensor")->Get<qf::RangeSensor>();
     EXPECT_EQ(unit.combatContext->sensorRange, 8) << "the soldier table's alert range";
-    EXPECT_FLOAT_EQ(sensor->radius, 12);
+    EXPECT_FLOAT_EQ(sensor->radius(), 12);
 }
 
 TEST_F(Targeting, ASecondSkillHitWhilePendingKeepsTheFirstAndBasesTakeNone) {

@@ -209,6 +209,7 @@ TEST_F(CharacterTest, APooledUnitComesBackCleanWithAndWithoutADeathEffect) {
         qf::Object& root = unit->object();
         qf::Object& model = *unit->Model();
         std::string name = root.name();
+        qf::Vector3 bonePose = model.Find("Bone")->localPosition();
         auto* dead = root.Get<DeadState>();
         SlowExpression* slow = nullptr;
         if (withEffect) {
@@ -228,6 +229,7 @@ TEST_F(CharacterTest, APooledUnitComesBackCleanWithAndWithoutADeathEffect) {
             EXPECT_EQ(model.layer(), 9);
             for (auto* c : model.GetAll<qf::Collider>()) EXPECT_FALSE(c->enabled());
             EXPECT_TRUE(root.Get<RagDoll>() == nullptr && model.Get<RagDoll>()->_ragDollEnabled);
+            model.Find("Bone")->SetLocalPosition({0.5f, 0.2f, -0.7f});  // the body fell somewhere
             model.SetActive(false);  // as an explosion hides the body
             qf::RunFrames(5);
         }
@@ -253,6 +255,8 @@ TEST_F(CharacterTest, APooledUnitComesBackCleanWithAndWithoutADeathEffect) {
         EXPECT_EQ(again->combatContext->target.tryGet(), nullptr);
         EXPECT_TRUE(again->combatContext->GetTargetsInSensor().empty());
         EXPECT_TRUE(again->combatContext->importantTargets.empty());
+        qf::RunFrames(1);  // the animator, enabled again, writes the bones' pose back
+        EXPECT_EQ(model.Find("Bone")->localPosition(), bonePose);
         qf::RunFrames(2);
     }
 }

@@ -179,19 +179,4 @@ TEST(JobAndQualityNamesTest, NamesBothWays) {
     EXPECT_EQ(qf::EnumInfo<JobType>::TypeName(), "JobType");
 }
 
-TEST(CharacterMappingTest, FirstEntryOfTheKindWins) {
-    // Templates are only compared by address here.
-    auto* a = reinterpret_cast<Character*>(0x10);
-    auto* b = reinterpret_cast<Character*>(0x20);
-    CharacterMapping mapping;
-    mapping.prefabConfig = {{DrawItem::Archer, a}, {DrawItem::Archer, b}, {DrawItem::Infantry, b}};
-    mapping.heroPrefabConfig = {{HeroItem::Ostrel, b}};
-    EXPECT_EQ(mapping.GetCharacterPrefab(DrawItem::Archer), a);
-    EXPECT_EQ(mapping.GetCharacterPrefab(DrawItem::Infantry), b);
-    EXPECT_EQ(mapping.GetCharacterPrefab(HeroItem::Ostrel), b);
-    EXPECT_THROW(mapping.GetCharacterPrefab(DrawItem::Rocket), qf::KeyNotFoundError);
-    EXPECT_THROW(mapping.GetCharacterPrefab(HeroItem::Brannoc), qf::KeyNotFoundError);
-    EXPECT_EQ(mapping.PrefabConfig().size(), 3u);
-}
-
 }  // namespace

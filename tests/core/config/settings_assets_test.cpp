@@ -9,6 +9,7 @@
 #include <string>
 
 #include "combat/unit/register.h"
+#include "core/config/character_mapping.h"
 #include "core/config/config_manager.h"
 #include "core/config/config_records.h"
 #include "core/config/game_config.h"
@@ -98,7 +99,10 @@ protected:
         assets.Write("AI/Normal.json", R"({"type":"BehaviourTree","root":{"node":"Succeed"}})");
         assets.Write(
             "Configs/CharacterMapping.json",
-            Settings("CharacterMapping", R"({"prefabConfig":[{"type":"Infantry","prefab":"Units/Infantry"}]})"));
+            Settings("CharacterMapping", R"({"prefabConfig":[{"type":"Infantry","prefab":"Units/Infantry"},)"
+                              R"({"type":"Archer","prefab":"Units/Archer"},{"type":"Archer","prefab":"Units/Nope"}],)"
+                              R"("heroPrefabConfig":[{"type":"Ostrel","prefab":"Units/Archer"}]})"));
+        assets.Write("Units/Archer.json", R"({"type":"Template","root":{"name":"Archer"}})");
         QuillfrayConfig::Init(std::make_shared<GameQuillfrayConfig>());
     }
     void TearDown() override {
@@ -194,6 +198,25 @@ TEST_F(SettingsTest, TemplatePathsAreKeptForLaterAndMissingAssetsGiveNothing) {
     EXPECT_EQ(ConfigManager::AiConfig()->combatAiModeItems.at(0).soldierAI->path(), "AI/Normal");
     // The unit template does not exist here: the mapping still loads, the path is resolved when asked for.
     EXPECT_EQ(ConfigManager::CharacterMapping()->prefabConfig.at(0).prefab, "Units/Infantry");
+
+    // Templates resolve when asked for: the first entry of a kind wins; a kind without an entry and a path without a
+    // template are errors naming them.
+    ASSERT_NE(CharacterMapping::GetCharacterPrefab(DrawItem::Archer), nullptr);
+    EXPECT_EQ(CharacterMapping::GetCharacterPrefab(DrawItem::Archer)->path(), "Units/Archer");
+    EXPECT_EQ(CharacterMapping::GetCharacterPrefab(HeroItem::Ostrel)->path(), "Units/Archer");
+    try {
+        CharacterMapping::GetCharacterPrefab(DrawItem::Infantry);
+        ADD_FAILURE() << "a path without a template";
+    } catch (const qf::KeyNotFoundError& e) {
+        EXPECT_NE(std::string(e.what()).find("Units/Infantry"), std::string::npos) << e.what();
+    }
+    try {
+        CharacterMapping::GetCharacterPrefab(DrawItem::Rocket);
+        ADD_FAILURE() << "a kind without an entry";
+    } catch (const qf::KeyNotFoundError& e) {
+        EXPECT_NE(std::string(e.what()).find("Rocket"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(CharacterMapping::GetCharacterPrefab(HeroItem::Brannoc), qf::KeyNotFoundError);
 
     std::filesystem::remove(std::filesystem::path(assets.Root()) / "Configs/GameConfig.json");
     std::filesystem::remove(std::filesystem::path(assets.Root()) / "Configs/MaterialConfig.json");
