@@ -427,3 +427,14 @@ TEST_F(SmashTest, ArrowAndUpPushEveryPartByTheStrikersMotion) {
         qf::Destroy(still);
     }
 }
+
+TEST_F(SmashTest, ACollisionSmashFromATriggerStillMarksAKilledVictim) {
+    smasher->smashType = Smasher::SmashType::Collision;
+    victim->object().Get<Smash>()->smashDefence = 0;
+    victim->blood._current = 10;
+    Target().TrySmash(&striker->object(), nullptr);  // a trigger contact carries no collision
+    EXPECT_TRUE(victim->Dead());
+    EXPECT_TRUE(log.Has("SmashType.Collision需要collision参数"));
+    EXPECT_FALSE(Target().ragDoll->_ragDollEnabled);
+    EXPECT_TRUE(victim->BeingSmash);
+}
