@@ -2,7 +2,7 @@
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test bench build-dev build-release format clean
+.PHONY: setup run test tsan bench build-dev build-release build-tsan format clean
 
 setup:
 	@bash scripts/setup
@@ -20,6 +20,14 @@ run: build-release
 
 test: build-dev
 	ctest --preset dev -j $(JOBS)
+
+build-tsan: setup
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+
+# The threaded test suites (names with "Threads") under ThreadSanitizer.
+tsan: build-tsan
+	TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -R Threads -j $(JOBS)
 
 bench: build-release
 	./build/release/qf_bench $(ARGS)

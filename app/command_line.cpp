@@ -52,6 +52,7 @@ std::string HelpText() {
            "  --save-dir DIR       where the save lives (default: $QUILLFRAY_SAVE_DIR, else\n"
            "                       $XDG_DATA_HOME/quillfray, else ~/.local/share/quillfray)\n"
            "  --log FILE           also append every log line to FILE\n"
+           "  --analytics-log FILE  also append every analytics event to FILE as a JSON line\n"
            "  --now \"yyyy-MM-dd HH:mm:ss\"  start the wall clock at this local time (reproducible runs)\n"
            "  --seed N             seed of the random source (0..4294967295)\n"
            "  --input FILE         replay the timed pointer and key events of FILE (JSON lines, see README)\n";
@@ -117,6 +118,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::optional
             }
         } else if (a == "--log") {
             if (auto v = need(i, a)) o.logFile = *v;
+        } else if (a == "--analytics-log") {
+            if (auto v = need(i, a)) o.analyticsLog = *v;
         } else if (a == "--now") {
             if (auto v = need(i, a)) o.now = *v;  // checked by the wall clock's parser at start-up
         } else if (a == "--input") {

@@ -17,6 +17,7 @@ struct Options {
     std::string assetsDir;           // resources
     std::string saveDir;             // where the key-value store lives
     std::string logFile;             // every log line is also appended here
+    std::string analyticsLog;        // every analytics custom event is also appended here, one JSON line each
     std::optional<std::string> now;  // "yyyy-MM-dd HH:mm:ss": start the wall clock here
     std::optional<uint32_t> seed;    // seed of the random source
     std::string inputFile;           // scripted input to replay (JSON lines), empty for none

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/desktop/fake_analytics_wrapper.h"
+#include "ads/desktop/fake_mediation_wrapper.h"
 #include "app/command_line.h"
 #include "app/game_runner.h"
 #include "startup/game_initializer.h"
@@ -24,8 +26,19 @@ int main(int argc, char** argv) {
         std::printf("quillfray %s\n", QF_VERSION);
         return 0;
     }
+    if (!parsed.options.analyticsLog.empty()) {
+        try {
+            SetAnalyticsLogFile(parsed.options.analyticsLog);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "quillfray: %s\n", e.what());
+            return 2;
+        }
+    }
     qf::app::GameHooks hooks;
-    hooks.registerScenes = RegisterGameScenes;
+    hooks.registerScenes = [] {
+        RegisterGameScenes();
+        RegisterDesktopJavaFakes();
+    };
     hooks.firstScene = std::string(kLoadingScene);
     hooks.startupFailure = []() -> std::optional<std::string> {
         if (GameInitializer::StartupFailure().empty()) return std::nullopt;

@@ -4,23 +4,24 @@
 
 #include <string>
 
+#include "ads/desktop/fake_mediation_wrapper.h"
 #include "core/config/config_data.h"
-#include "core/framework/cycle_timer_manager.h"
 #include "core/config/game_config.h"
-#include "startup/game_initializer.h"
-#include "startup/game_scenes.h"
-#include "core/player/hero_data_manager.h"
 #include "core/config/item_mapper.h"
 #include "core/config/lookup_managers.h"
+#include "core/framework/cycle_timer_manager.h"
+#include "core/player/hero_data_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
 #include "economy/shop_manager.h"
-#include "engine/content/data_folder.h"
-#include "engine/frame/engine.h"
-#include "engine/content/kv_store.h"
 #include "engine/base/log.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/kv_store.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene.h"
+#include "engine/frame/engine.h"
+#include "startup/game_initializer.h"
+#include "startup/game_scenes.h"
 #include "support/fresh_process.h"
 
 namespace {
@@ -34,6 +35,7 @@ void BM_StartUpToDemoMain(benchmark::State& state) {
         FreshGameProcess();
         qf::ScopedMemoryStore store;  // a first run every time
         RegisterGameScenes();
+        RegisterDesktopJavaFakes();
         state.ResumeTiming();
         qf::Scenes::LoadNow(kMainScene);
         qf::Engine::Step(1.0 / 60);

@@ -1,6 +1,7 @@
 #include "economy/shop_manager.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/framework/singleton_registry.h"
 #include "engine/base/errors.h"
@@ -91,4 +92,21 @@ bool ShopManager::TryGetLimit(const ProductRef& product, int32_t& limit, int32_t
     int64_t left = static_cast<int64_t>(limit) - GetBuyCount(product);
     remaining = static_cast<int32_t>(left < INT32_MIN ? INT32_MIN : left > INT32_MAX ? INT32_MAX : left);
     return true;
+}
+
+namespace {
+std::optional<std::vector<CsvRow>>& RewardAdRows() {
+    static std::optional<std::vector<CsvRow>> rows;
+    return rows;
+}
+}  // namespace
+
+const std::vector<CsvRow>& ShopManager::RewardAdCsv() {
+    auto& rows = RewardAdRows();
+    if (!rows) rows = CsvReader::ReadRows("Ad/adInfo.csv", 1);
+    return *rows;
+}
+
+void ShopManager::ForgetRewardAdCsv() {
+    RewardAdRows().reset();
 }

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/config/csv_reader.h"
 #include "economy/product.h"
 
 class ShopManager {
@@ -37,6 +39,12 @@ public:
 
     // ArgumentError for an empty product (so do ResetBuyCount and GetBuyCount).
     static std::string GetKeyPrefix(const ProductRef& product, std::string_view prefix);
+
+    // The rows of "Ad/adInfo.csv" (header skipped), read once at first use; a missing file gives no rows after the
+    // reader's log. Ignored and repeated headers follow the CSV reader's rules.
+    static const std::vector<CsvRow>& RewardAdCsv();
+    // Reads the table again at the next use (tests that change the data folder).
+    static void ForgetRewardAdCsv();
 
 private:
     ShopManager() = default;

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "ads/ad_factory.h"
 #include "ads/ad_manager.h"
+#include "ads/analytics/game_report_manager.h"
+#include "ads/kit/velto_settings.h"
 #include "combat/unit/register.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
@@ -18,7 +21,10 @@ void RegisterGameScenes() {
     RegisterCombatComponents();
     qf::Components::Register<qf::SceneLoader>();
     qf::Components::Register<GameLoad>();
+    qf::Components::Register<GameAdFactory>();
     qf::Components::Register<AdManager>();
+    qf::Components::Register<GameReportManager>();
+    RegisterKitSettings();
     qf::Components::Register<GameInitializeComponent>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");

@@ -7,6 +7,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/isolate.h"
 #include "engine/content/scene_hooks.h"
+#include "engine/dispatch/dispatch_queue.h"
 #include "engine/frame/app_hooks.h"
 #include "engine/frame/clock.h"
 #include "engine/frame/engine_hooks.h"
@@ -94,6 +95,7 @@ void Engine::Step(double realSeconds) {
     auto& st = St();
     if (Engine::inFrame()) throw InvalidOperationError("Engine::Step cannot be called inside a frame");
     if (st.finished) return;
+    MainThread::Claim();  // the thread that steps the frames is the main thread
     auto& w = detail::World::Get();
     auto& clk = detail::Clock();
     {

@@ -266,9 +266,11 @@ std::string ToText(const Object* object) {
 
 void Destroy(Object& object) {
     World::Get().Destroy(object);
+    ++detail::HierarchyCounter();  // pending destruction counts as gone for tree-order caches
 }
 void Destroy(Component& component) {
     World::Get().Destroy(component);
+    ++detail::HierarchyCounter();
 }
 void DestroyNow(Object& object) {
     World::Get().DestroyNow(object);

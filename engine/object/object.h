@@ -44,8 +44,8 @@ uint64_t TransformStamp(const Object& o);
 // Grows whenever a component is added to or removed from the object.
 uint64_t ComponentStamp(const Object& o);
 // One count for the whole world, for engine caches of tree order (the UI's draw and hit order): it grows on every
-// creation and carried-out destruction of an object or component, SetParent, SetActive, sibling moves and
-// SetEnabled. A frame without such changes leaves it as it was.
+// creation, Destroy call and carried-out destruction of an object or component, SetParent, SetActive, sibling moves
+// and SetEnabled. A frame without such changes leaves it as it was.
 uint64_t HierarchyVersion();
 }  // namespace detail
 

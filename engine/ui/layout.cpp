@@ -15,6 +15,13 @@ std::vector<Ref<UILayout>>& Layouts() {
     static auto* v = new std::vector<Ref<UILayout>>();
     return *v;
 }
+// True while the tree and every rect's geometry are as at the last layout phase: signatures reuse their children's
+// part and hash only the layouts' own fields.
+bool& FieldsOnly() {
+    static bool f = false;
+    return f;
+}
+
 UILayout*& Rebuilding() {
     static UILayout* l = nullptr;
     return l;
@@ -97,14 +104,17 @@ void RebuildDirtyLayouts() {
     auto& all = Layouts();
     std::erase_if(all, [](const Ref<UILayout>& r) { return !r.alive(); });
     static std::vector<UILayout*> dirty;  // kept: a clean frame allocates nothing
+    static uint64_t lastVersion = ~0ull, lastGeometry = ~0ull;
     for (int pass = 0; pass < 8; ++pass) {
         dirty.clear();
+        FieldsOnly() = pass == 0 && qf::detail::HierarchyVersion() == lastVersion && RectGeometry() == lastGeometry;
         for (auto& r : all) {
             UILayout* l = r.tryGet();
             if (!l || !l->activeAndEnabled() || l->pendingDestroy() || l->object().pendingDestroy()) continue;
             if (l->CheckSignature() || l->dirty()) dirty.push_back(l);
         }
-        if (dirty.empty()) return;
+        FieldsOnly() = false;
+        if (dirty.empty()) break;
         std::stable_sort(dirty.begin(), dirty.end(), [](UILayout* a, UILayout* b) { return a->depth() < b->depth(); });
         for (UILayout* l : dirty) {
             Ref<UILayout> keep(l);
@@ -117,6 +127,8 @@ void RebuildDirtyLayouts() {
             l->Clean();
         }
     }
+    lastVersion = qf::detail::HierarchyVersion();
+    lastGeometry = RectGeometry();
 }
 
 }  // namespace ui::detail
@@ -139,6 +151,7 @@ int UILayout::depth() const {
 }
 
 uint64_t UILayout::Signature() const {
+    if (FieldsOnly()) return treeHash_;
     Hasher h;
     h.Add(EnsureRect(object()).size());
     // No allocation: a clean frame walks the children in place.
@@ -152,6 +165,7 @@ uint64_t UILayout::Signature() const {
         h.Add(r->anchorMin());
         h.Add(r->anchorMax());
     }
+    treeHash_ = h.h;
     return h.h;
 }
 

@@ -74,6 +74,7 @@ public:
 private:
     bool dirty_ = true;
     uint64_t signature_ = 0;
+    mutable uint64_t treeHash_ = 0;  // the children's part, reused while the tree and every rect are unchanged
 };
 
 // The layout values of an element (text, nested layouts and layout items).

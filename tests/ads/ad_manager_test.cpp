@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "ads/game_ad_ui_interface.h"
-#include "engine/frame/engine.h"
 #include "engine/base/log.h"
-#include "engine/object/object.h"
+#include "engine/content/kv_store.h"
 #include "engine/content/scene.h"
 #include "engine/content/resources.h"
 #include "engine/frame/testing.h"
 #include "engine/ui/ui.h"
+#include "engine/frame/engine.h"
+#include "engine/object/object.h"
+#include "support/ad_kit_test_support.h"
+#include "support/startup_test_support.h"
 
 namespace {
 
@@ -39,7 +42,13 @@ class AdManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { qf::ResetWorld(); }
     void TearDown() override { qf::ResetWorld(); }
-    AdManager& Create() { return qf::Object::Create("AdManager").AddComponent<AdManager>(); }
+    AdManager& Create() {
+        AdManager& ads = CreateFacade();
+        log_->Clear();  // the kit's start-up lines
+        return ads;
+    }
+    ScopedResourcesRoot assets_{ShippedAssets()};
+    qf::ScopedMemoryStore store_;
     qf::ScopedLogCapture log_;
 };
 
@@ -99,8 +108,7 @@ TEST_F(AdManagerTest, ASecondFacadeRemovesItsComponentAndTheFirstStaysInCharge) 
     EXPECT_EQ(AdManager::GetInstance(), nullptr);
     AdManager& first = Create();
     EXPECT_EQ(AdManager::GetInstance(), &first);
-    qf::Object& other = qf::Object::Create("AdManager");
-    other.AddComponent<AdManager>();
+    qf::Object& other = CreateFacade({}, "AdManager2").object();
     qf::Engine::Step(1.0 / 60);
     EXPECT_EQ(AdManager::GetInstance(), &first);
     EXPECT_EQ(other.Get<AdManager>(), nullptr);

@@ -103,7 +103,28 @@ TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
         if (QF_DEBUG_BUILD) expected.push_back("[info] debug模式已开启");
         expected.push_back("[info] scene loaded: DemoMain");
         auto lines = Lines(ReadFile(log));
-        EXPECT_EQ(lines, expected);
+        // The start-up's lines in order among the ad kit's, and nothing worse than information.
+        std::vector<std::string> seen;
+        for (const auto& line : lines)
+            if (std::find(expected.begin(), expected.end(), line) != expected.end()) seen.push_back(line);
+        EXPECT_EQ(seen, expected);
+        for (const auto& line : lines) EXPECT_EQ(line.rfind("[info] ", 0), 0u) << line;
+        // The ad kit starts with the facade and loads the shipped rewarded slot through the desktop fake.
+        const std::vector<std::string> kit = {
+            "[info] [VeltoMob] VeltoMob 2.6 started on object VeltoMob",
+            "[info] CompositeAnalytics.Add: AnalyticsDataRangers",
+            "[info] CompositeAdReport add: TrackingIOAdReport",
+            "[info] [VeltoAds] Init ads with provider TouTiao, autoload: True",
+            "[info] [VeltoAds] Creating a rewarded video for ad id placeholder-rewarded-0",
+            "[info] [VeltoAds] Loading rewarded video for ad id placeholder-rewarded-0",
+            "[info] [VeltoAds] No configuration server set",
+            "[info] [VeltoAds] Rewarded video ad for ad id placeholder-rewarded-0 loaded"};
+        std::vector<std::string> kitSeen;
+        for (const auto& line : lines)
+            if (std::find(kit.begin(), kit.end(), line) != kit.end()) kitSeen.push_back(line);
+        EXPECT_EQ(kitSeen, kit);
+        // No key of the deployment is ever logged.
+        for (const auto& line : lines) EXPECT_EQ(line.find("placeholder-app-key"), std::string::npos) << line;
         ASSERT_TRUE(fs::exists(dir.path() / "save" / "save.db"));
 
         // What a first run leaves in the save: Infantry unlocked (item 10000 in both item tables), the shop's four
@@ -117,6 +138,24 @@ TEST(HeadlessRun, StartsUpLoadsTheMainSceneAndQuitsCleanly) {
         for (const char* key : {"StopTime", "RemainingTimer", "CumulativeTimer"}) EXPECT_TRUE(save.HasKey(key)) << key;
         save.Close();
     }
+}
+
+// The analytics events of a ten-second run on a fixed clock, as the desktop fake writes them.
+TEST(HeadlessRun, AnalyticsLogHoldsTheRunsEventsInOrder) {
+    TempDir dir("analytics");
+    fs::path log = dir.path() / "run.log", analytics = dir.path() / "analytics.jsonl";
+    auto r = RunGameProcess(
+        {"--headless", "--fast", "--seconds", "10", "--now", "2024-05-01 10:00:00", "--log", log.string(),
+         "--analytics-log", analytics.string(), "--save-dir", (dir.path() / "save").string()},
+        dir.path() / "err.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(ReadFile(log).find("[error]"), std::string::npos);
+    EXPECT_EQ(
+        Lines(ReadFile(analytics)),
+        (std::vector<std::string>{
+            R"({"event":"app_enter","args":[]})",
+            R"({"event":"ad_send","args":["ad_type:RewardedVideo","code_id:placeholder-rewarded-0","ad_code:","rewardAdId:"]})",
+            R"({"event":"reyun_activation","args":[]})", R"({"event":"play_session","args":["duration:6"]})"}));
 }
 
 std::string DeeplyNested(int levels) {

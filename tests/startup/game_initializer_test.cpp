@@ -30,6 +30,7 @@
 #include "engine/frame/engine.h"
 #include "engine/object/object.h"
 #include "startup/game_initialize_component.h"
+#include "support/ad_kit_test_support.h"
 #include "support/data_copy.h"
 #include "support/fresh_process.h"
 #include "support/startup_test_support.h"
@@ -66,7 +67,7 @@ protected:
     // The ad facade exists before the start-up runs.
     AdManager& Facade() {
         if (AdManager* ads = AdManager::GetInstance()) return *ads;
-        return qf::Object::Create("AdManager").AddComponent<AdManager>();
+        return CreateFacade();
     }
 
     std::vector<std::string> RunRecordingSteps() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "ads/desktop/fake_mediation_wrapper.h"
 #include "ads/game_ad_ui_interface.h"
 #include "core/config/config_data.h"
 #include "core/config/item_mapper.h"
@@ -48,6 +49,7 @@ protected:
 
 TEST_F(GameScenesTest, LoadingSceneMovesToTheMainSceneAfterThreeSecondsAndStartsUpThere) {
     RegisterGameScenes();
+    RegisterDesktopJavaFakes();
     qf::Scenes::LoadNow(kLoadingScene);
     float loadedAt = -1;
     for (int frame = 0; frame < 5 * 60 && loadedAt < 0; ++frame) {
@@ -89,6 +91,7 @@ TEST_F(GameScenesTest, LoadingSceneMovesToTheMainSceneAfterThreeSecondsAndStarts
 TEST_F(GameScenesTest, AFailedStartUpInTheMainSceneLeavesItsLineForTheExecutable) {
     qf::ScopedDataFolder broken(std::string(QF_TEST_FIXTURES) + "/no-such-data");
     RegisterGameScenes();
+    RegisterDesktopJavaFakes();
     qf::Scenes::LoadNow(kMainScene);
     qf::Engine::Step(1.0 / 60);
     const std::string& failure = GameInitializer::StartupFailure();

@@ -48,6 +48,13 @@ TEST_F(UILayoutTest, VerticalLayoutStacksFromTheTopAndIsDirtyDriven) {
     layout.SetEnabled(true);
     qf::RunFrames(1);
     EXPECT_FLOAT_EQ(rows[1]->Get<UIRect>()->WorldCorners()[1].y, 640 + 300 - 10 - 105);
+    // A row destroyed (deferred) is skipped by the same frame's layout; a padding change alone dirties it too.
+    qf::Destroy(*rows[1]);
+    qf::RunFrames(1);
+    EXPECT_FLOAT_EQ(rows[2]->Get<UIRect>()->WorldCorners()[1].y, 640 + 300 - 10 - 105);
+    layout.padding.top = 20;
+    qf::RunFrames(1);
+    EXPECT_FLOAT_EQ(rows[0]->Get<UIRect>()->WorldCorners()[1].y, 640 + 300 - 20);
 }
 
 TEST_F(UILayoutTest, GridConstraintsSkipInactiveAndPendingChildren) {
