@@ -6,6 +6,7 @@
 #include "combat/expression/expression.h"
 #include "combat/movement/move_strategy.h"
 #include "combat/movement/third_person_controller.h"
+#include "combat/projectile/register.h"
 #include "combat/ragdoll/rag_doll.h"
 #include "combat/state/state_behaviour.h"
 #include "combat/stats/value_adjuster.h"
@@ -69,6 +70,7 @@ void RegisterCombatComponents() {
         Components::Register<EnemyAI>();
         qf::AnimStateHandlers::Register<AttackAnimationBehaviour>("AttackAnimationBehaviour");
         RegisterCombatTasks();
+        RegisterProjectileComponents();
         return true;
     }();
     (void)done;
