@@ -20,6 +20,7 @@
 #include "engine/frame/app.h"
 #include "engine/frame/engine.h"
 #include "engine/frame/time.h"
+#include "engine/platform/window/desktop_window.h"
 
 namespace qf::app {
 
@@ -102,6 +103,13 @@ int RunGame(const Options& options, const GameHooks& hooks) {
     }
 
     InstallQuitSignals();
+    // The window, unless asked not to; without a display the same game runs headless.
+    std::unique_ptr<DesktopWindow> window;
+    if (!options.headless) {
+        std::string why;
+        window = DesktopWindow::Open(WindowOptions{}, &why);
+        if (!window) Log::Warning("cannot open the window (" + why + "); running headless");
+    }
     try {
         if (hooks.registerScenes) hooks.registerScenes();
         if (!hooks.firstScene.empty()) Scenes::LoadNow(hooks.firstScene);
@@ -119,7 +127,9 @@ int RunGame(const Options& options, const GameHooks& hooks) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        if (window) window->PumpEvents();
         Engine::Step(dt);
+        if (window && !Engine::finished()) window->Present();
         // The start-up runs when the main scene is created, a few seconds in; a failure there ends the run, and its
         // text is the run's last log line.
         if (hooks.startupFailure) {

@@ -13,7 +13,7 @@
 #include "core/player/hero_data_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
-#include "economy/shop_manager.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/base/log.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/kv_store.h"

@@ -19,11 +19,11 @@
 #include "core/media/effect_manager.h"
 #include "core/media/sprite_atlas_manager.h"
 #include "core/player/prefs_data_manager.h"
-#include "economy/bonus_adjust.h"
-#include "economy/main_box_manager.h"
-#include "economy/offline_manager.h"
-#include "economy/products.h"
-#include "economy/shop_manager.h"
+#include "economy/draw/bonus_adjust.h"
+#include "economy/box/main_box_manager.h"
+#include "economy/offline/offline_manager.h"
+#include "economy/shop/products.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
@@ -148,7 +148,9 @@ void GameInitializer::Initialize() {
         "AdManager.RegisterInterceptor",
         [] { Facade().RegisterInterceptor(std::make_shared<GameInitializer::SkipAdInterceptor>()); }, failure);
 
-    ShopManager& shop = ShopManager::Instance();
+    // The shop reads its ad-information table when it is first made: a broken table stops the start-up here.
+    ShopManager& shop = *Step(
+        "ShopManager.Instance", []() -> ShopManager* { return &ShopManager::Instance(); }, failure);
     Step(
         "ShopManager.RegisterAd",
         [&] {

@@ -9,7 +9,7 @@
 #include "core/player/player_assets_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
-#include "economy/main_box_manager.h"
+#include "economy/box/main_box_manager.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/player/player_assets_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/upgrade_kind.h"
-#include "economy/product.h"
+#include "economy/shop/product.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/frame/time.h"

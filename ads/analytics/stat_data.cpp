@@ -1,7 +1,7 @@
 #include "ads/analytics/stat_data.h"
 
 #include "ads/kit/velto_mob.h"
-#include "economy/shop_manager.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 

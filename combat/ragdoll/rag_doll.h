@@ -10,6 +10,7 @@
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/contacts.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 
@@ -53,7 +54,7 @@ private:
 };
 
 // On the model of a unit that can be knocked over.
-class Smashable : public qf::Component {
+class Smashable : public qf::Component, public qf::IContactBegin, public qf::ITriggerBegin {
 public:
     static constexpr std::string_view kTypeName = "Smashable";
     qf::Ref<Character> character;
@@ -63,6 +64,10 @@ public:
         v("character", character);
         v("ragDoll", ragDoll);
     }
+    // Contact handling (combat/smash/smash.cpp): a striker's Smash that touches this unit smashes it.
+    void TrySmash(qf::Object* go, const qf::Contact* collision);
+    void OnContactBegin(const qf::Contact& contact) override;
+    void OnTriggerBegin(const qf::TriggerContact& contact) override;
 };
 
 class Smasher;
@@ -81,4 +86,6 @@ public:
         v("smashAttack", smashAttack);
         v("smashDefence", smashDefence);
     }
+    // The smash itself (combat/smash/smash.cpp); `collision` is null for trigger contacts and bullet hits.
+    void OnSmash(Smashable& smashable, const qf::Contact* collision);
 };

@@ -6,6 +6,7 @@
 #include "combat/expression/expression.h"
 #include "combat/movement/move_strategy.h"
 #include "combat/movement/third_person_controller.h"
+#include "combat/projectile/register.h"
 #include "combat/ragdoll/rag_doll.h"
 #include "combat/state/state_behaviour.h"
 #include "combat/stats/value_adjuster.h"
@@ -71,6 +72,7 @@ void RegisterCombatComponents() {
         qf::AnimStateHandlers::Register<AttackAnimationBehaviour>("AttackAnimationBehaviour");
         RegisterCombatTasks();
         RegisterCombatVisualComponents();
+        RegisterProjectileComponents();
         return true;
     }();
     (void)done;

@@ -178,7 +178,7 @@ Currency ConfigData::GetCurrencyForInkCapacityUp(int32_t newLevel) const {
 }
 
 std::shared_ptr<GameBonus> ConfigData::GetAdGiftReward() const {
-    return GameBonusFactory::Instance().CreateFrom(rewardDatas.At("50000"));
+    return GameBonusFactory::Instance().Create(rewardDatas.At("50000"));
 }
 
 const SoldierData* ConfigData::GetUnitData(DrawItem drawItem) const {

@@ -10,7 +10,7 @@
 #include "core/framework/quillfray_events.h"
 #include "core/framework/scene_data_holder.h"
 #include "core/framework/stored_document.h"
-#include "economy/main_box_manager.h"
+#include "economy/box/main_box_manager.h"
 #include "engine/base/errors.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"

@@ -15,7 +15,7 @@
 #include "ads/game_ad_ui_interface.h"
 #include "ads/kit/tt_abu_android_native_ads.h"
 #include "ads/kit/velto_ads.h"
-#include "economy/shop_manager.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
 #include "engine/content/data_folder.h"

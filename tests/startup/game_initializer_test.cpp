@@ -18,8 +18,8 @@
 #include "core/player/hero_data_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
-#include "economy/products.h"
-#include "economy/shop_manager.h"
+#include "economy/shop/products.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
@@ -314,6 +314,45 @@ TEST_F(GameInitializerTest, BuyCountsResetOnceForEachElapsedPeriod) {
     clock_->Advance(3600);  // started again that same day: the period was acknowledged, so the counts stay
     Restart();
     for (const char* k : keys) EXPECT_EQ(store_->GetInt(k, -1), 2) << k;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameInitializerTest, DailyLimitsRenewOnlyAtStartUp) {
+    clock_->Set(qf::LocalDateTime::FromFields(2024, 3, 1, 23, 59, 50));
+    RunRecordingSteps();
+    auto remaining = [] {
+        int32_t limit = 0, left = -1;
+        EXPECT_TRUE(ShopManager::Instance().TryGetLimit(Products::普通士兵抽奖, limit, left));
+        return left;
+    };
+    int32_t limit = 0, left = 0;
+    ShopManager::Instance().TryGetLimit(Products::普通士兵抽奖, limit, left);
+    store_->SetInt("ShopManager.BuyCount.普通士兵抽奖", limit);  // used up just before midnight
+    EXPECT_EQ(remaining(), 0);
+    clock_->Advance(60);  // midnight passes while the game runs
+    EXPECT_EQ(remaining(), 0);
+
+    clock_->Set(qf::LocalDateTime::FromFields(2024, 3, 2, 0, 10, 0));
+    Restart();
+    EXPECT_EQ(remaining(), limit);
+    store_->SetInt("ShopManager.BuyCount.普通士兵抽奖", 1);
+    Restart();  // the same day again: no second renewal
+    EXPECT_EQ(remaining(), limit - 1);
+}
+
+TEST_F(GameInitializerTest, AShortAdInformationRowRefusesTheStartUp) {
+    DataCopy copy;
+    copy.Write("Ad/adInfo.csv", "rit_scene,title,name\n1,金币广告激励\n");
+    data_.reset();
+    data_ = std::make_unique<qf::ScopedDataFolder>(copy.Root());
+    Facade();
+    EXPECT_ANY_THROW(GameInitializer::Initialize());
+    const std::string& failure = GameInitializer::StartupFailure();
+    EXPECT_EQ(failure.rfind("start-up failed at ShopManager.Instance: ", 0), 0u) << failure;
+    EXPECT_EQ(failure.find('\n'), std::string::npos);
 }
 
 }  // namespace

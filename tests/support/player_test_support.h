@@ -19,7 +19,7 @@
 #include "core/player/hero_data_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
-#include "economy/main_box_manager.h"
+#include "economy/box/main_box_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
 #include "engine/content/data_folder.h"

@@ -12,7 +12,7 @@
 #include "ads/analytics/stat_data.h"
 #include "ads/analytics/velto_analytics.h"
 #include "ads/kit/ads_events.h"
-#include "economy/shop_manager.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/base/log.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/kv_store.h"

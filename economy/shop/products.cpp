@@ -1,4 +1,8 @@
-#include "economy/products.h"
+#include "economy/shop/products.h"
+
+#include "core/config/config_data.h"
+#include "core/player/prefs_data_manager.h"
+#include "engine/base/errors.h"
 
 namespace {
 ProductRef Make(const char* title) {
@@ -30,4 +34,15 @@ const std::vector<ProductRef>& Products::All() {
         挂机双倍领取, 看广告兑换金币, 溢出提示开启宝箱, 突破加速,
     };
     return all;
+}
+
+Currency Products::GetCost(const ProductRef& product) {
+    if (!product) throw qf::ArgumentError("Products.GetCost: no product");
+    const auto& config = ConfigData::Instance();
+    auto& prefs = PrefsDataManager::Instance();
+    auto next = [](int32_t level) { return qf::CheckedAdd(level, 1); };
+    if (product == UpgradeDefense) return config.GetCurrencyForDefenseUp(next(prefs.DefenceLevel.Get())).Inverted();
+    if (product == UpgradeAttack) return config.GetCurrencyForAtkUp(next(prefs.AttackLevel.Get())).Inverted();
+    if (product == UpgradeInk) return config.GetCurrencyForInkCapacityUp(next(prefs.InkLevel.Get())).Inverted();
+    return product->cost.Inverted();
 }

@@ -1,8 +1,8 @@
-#include "economy/shop_manager.h"
+#include "economy/shop/shop_manager.h"
 
 #include <gtest/gtest.h>
 
-#include "economy/products.h"
+#include "economy/shop/products.h"
 #include "engine/base/errors.h"
 #include "engine/content/kv_store.h"
 #include "support/fresh_process.h"

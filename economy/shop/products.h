@@ -4,7 +4,7 @@
 // are.
 #include <vector>
 
-#include "economy/product.h"
+#include "economy/shop/product.h"
 
 class Products {
 public:
@@ -27,4 +27,8 @@ public:
 
     // The sixteen in declaration order.
     static const std::vector<ProductRef>& All();
+
+    // The price to pass to the wallet, already negated: the three upgrades cost the gold price of their next
+    // level; any other product its own cost.
+    static Currency GetCost(const ProductRef& product);
 };

@@ -1,9 +1,15 @@
-#include "economy/main_box_manager.h"
+#include "economy/box/main_box_manager.h"
+
+#include <algorithm>
 
 #include "core/config/config_data.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/framework/stored_document.h"
+#include "core/framework/event_dictionary.h"
 #include "core/framework/timer_manager.h"
+#include "economy/draw/lucky_draw_base.h"
+#include "economy/shop/products.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/base/errors.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
@@ -113,4 +119,81 @@ void MainBoxManager::Write() {
         if (box) document.push_back(qf::ToJson(*box));
     }
     MainBox.Set(qf::DumpJson(document));
+}
+
+void MainBoxManager::AddMainBoxData(std::shared_ptr<MainBoxData> data) {
+    if (!data) return;
+    ReadyToTiming(*data);
+    _mainBoxList.push_back(std::move(data));
+    Write();
+}
+
+bool MainBoxManager::RemoveMainBoxData(const std::shared_ptr<MainBoxData>& box) {
+    // A copy: the caller may pass the list's own element, which the erase below would release.
+    const std::shared_ptr<MainBoxData> data = box;
+    auto it = std::find(_mainBoxList.begin(), _mainBoxList.end(), data);
+    if (!data || it == _mainBoxList.end()) return false;
+    _mainBoxList.erase(it);
+    // The countdown goes with its box; left behind it would stay in the timer snapshot for good.
+    TimerManager::Instance().RemoveTimer(Id(*data));
+    Write();
+    return true;
+}
+
+float MainBoxManager::GetRemainingTime(const MainBoxData& data) const {
+    return TimerManager::Instance().GetTiming(Id(data));
+}
+
+bool MainBoxManager::IsInOverflowMainBox(const std::string& id) const {
+    for (size_t i = 4; i < _mainBoxList.size(); ++i)
+        if (_mainBoxList[i] && _mainBoxList[i]->Hash == id) return true;
+    return false;
+}
+
+void MainBoxManager::OnUpdate() {
+    bool changed = false;
+    auto& timers = TimerManager::Instance();
+    // A copy: a handler of the event may change the list.
+    const auto boxes = _mainBoxList;
+    for (const auto& box : boxes) {
+        if (!box || box->state != MainBoxState::Timing) continue;
+        const std::string id = Id(*box);
+        if (!(timers.GetTiming(id) < 0)) continue;
+        timers.RemoveTimer(id);
+        box->state = MainBoxState::CanOpen;
+        changed = true;
+        EventDictionary::event_MainBoxCanOpen.Broadcast(box);
+    }
+    if (changed) Write();
+}
+
+void MainBoxManager::OpenBox(const std::shared_ptr<MainBoxData>& box) {
+    const std::shared_ptr<MainBoxData> boxData = box;  // kept alive past its removal from the list
+    if (!RemoveMainBoxData(boxData)) {
+        qf::Log::Warning("MainBoxManager: the box to open is not in the list; nothing is drawn");
+        return;
+    }
+    const auto mode = boxData->type == MainBoxType::Normal ? LuckyDrawBase::Mode::Main : LuckyDrawBase::Mode::MainHigh;
+    LuckyDrawBase::LuckyDraw(GameBonusPosition::MainViewRandom, mode, 0);
+    EventDictionary::event_OpenBox.Broadcast(boxData);
+}
+
+void MainBoxManager::ShowAdUpSpeed(std::shared_ptr<MainBoxData> data) {
+    if (!data) return;
+    StartRoutine(AdUpSpeed(std::move(data)));
+}
+
+qf::Routine MainBoxManager::AdUpSpeed(std::shared_ptr<MainBoxData> data) {
+    // This purchase's own result, not the shared last one: another purchase may end in the same frame.
+    const std::optional<ShopManager::BuyResult> result = co_await ShopManager::Instance().BuyCard(Products::宝箱加速);
+    if (result != ShopManager::BuyResult::Success) co_return;
+    auto& timers = TimerManager::Instance();
+    const std::string id = Id(*data);
+    try {
+        timers.ChangeTime(id, -timers.GetTiming(id));
+    } catch (const qf::KeyNotFoundError&) {
+        // no countdown left to bring to 0
+    }
+    timers.RemoveTimer(id);
+    data->state = MainBoxState::CanOpen;
 }

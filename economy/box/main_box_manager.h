@@ -11,7 +11,8 @@
 #include "core/framework/initialize.h"
 #include "core/framework/pref_value.h"
 #include "core/framework/singleton_base.h"
-#include "economy/main_box_data.h"
+#include "economy/box/main_box_data.h"
+#include "engine/object/routine.h"
 
 class MainBoxManager : public SingletonBase<MainBoxManager>, public IInitialize {
 public:
@@ -34,6 +35,26 @@ public:
     static void ReadyToTiming(MainBoxData& box);
     // Stores the list as JSON under "MainBox".
     void Write();
+
+    // A box made elsewhere (a reward): starts its countdown, appends it and saves.
+    void AddMainBoxData(std::shared_ptr<MainBoxData> data);
+    // Removes that box object and its countdown, then saves; false (nothing changed) when it is not in the list.
+    bool RemoveMainBoxData(const std::shared_ptr<MainBoxData>& data);
+    // Seconds left on the box's countdown; -1 when it has none.
+    float GetRemainingTime(const MainBoxData& data) const;
+    // True when the box with that hash stands behind the four on show.
+    bool IsInOverflowMainBox(const std::string& id) const;
+
+    // Removes the box, draws its rewards (credited by the draw) and raises event_OpenBox. A box that is not in the
+    // list (opened already, thrown away) is refused with a warning.
+    void OpenBox(const std::shared_ptr<MainBoxData>& boxData);
+    // Starts the speed-up purchase as a routine of this object; a bought speed-up makes the box ready at once.
+    void ShowAdUpSpeed(std::shared_ptr<MainBoxData> data);
+    qf::Routine AdUpSpeed(std::shared_ptr<MainBoxData> data);
+
+protected:
+    // A counting-down box whose countdown ran out (or is missing) becomes ready to open.
+    void OnUpdate() override;
 
 private:
     std::vector<std::shared_ptr<MainBoxData>> _mainBoxList;
