@@ -1,0 +1,21 @@
+#include "ui/ui_components.h"
+
+#include "engine/content/template.h"
+#include "ui/bonus/text_animation.h"
+#include "ui/popups/switch_popup.h"
+#include "ui/widgets/animation_widgets.h"
+#include "ui/widgets/layout_widgets.h"
+
+void RegisterUIScreens() {
+    qf::Components::Register<AnimateOnEnable>();
+    qf::Components::Register<DelayEnable>();
+    qf::Components::Register<DelayEnableChild>();
+    qf::Components::Register<ImageBlink>();
+    qf::Components::Register<ImageSwitcher>();
+    qf::Components::Register<UpAndDown>();
+    qf::Components::Register<DisableAction>();
+    qf::Components::Register<SameSizeAs>();
+    qf::Components::Register<SwitchPopup>();
+    qf::Components::Register<SourcePopup>();
+    qf::Components::Register<TextAnimation>();
+}
