@@ -5,6 +5,8 @@
 #include "ui/popups/switch_popup.h"
 #include "ui/widgets/animation_widgets.h"
 #include "ui/widgets/layout_widgets.h"
+#include "ui/widgets/shadow_text.h"
+#include "ui/widgets/ui_wiggle.h"
 
 void RegisterUIScreens() {
     qf::Components::Register<AnimateOnEnable>();
@@ -15,6 +17,8 @@ void RegisterUIScreens() {
     qf::Components::Register<UpAndDown>();
     qf::Components::Register<DisableAction>();
     qf::Components::Register<SameSizeAs>();
+    qf::Components::Register<UIWiggle>();
+    qf::Components::Register<ShadowText>();
     qf::Components::Register<SwitchPopup>();
     qf::Components::Register<SourcePopup>();
     qf::Components::Register<TextAnimation>();
