@@ -113,4 +113,34 @@ TEST_F(PopupsTest, SwitchPopupKeepsOrderAndHidesBeforeTheActionRuns) {
     EXPECT_EQ(seen, (std::vector<std::string>{"hiding"}));
 }
 
+TEST_F(PopupsTest, TheSourcePopupTemplateBuildsItsChoicesAndClosesByItsButton) {
+    Canvas();
+    auto popup = qf::Popups::Get("SourcePopup");
+    ASSERT_NE(popup->object().Get<SourcePopup>(), nullptr);
+    auto* sw = popup->object().Get<SwitchPopup>();
+    ASSERT_NE(sw, nullptr);
+    int store = 0;
+    sw->SetSwitch({{"玩关卡", [] {}}, {"商店抽奖", [&] { ++store; }}});
+    popup->ShowNow();
+    qf::RunSeconds(0.5);
+    Object* context = sw->context.tryGet();
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(context->children().size(), 2u);
+    // The vertical layout puts the first choice above the second.
+    EXPECT_GT(Centre(context->GetChild(0)).y, Centre(context->GetChild(1)).y);
+    Tap(Centre(context->GetChild(1)));
+    EXPECT_EQ(store, 1);
+    qf::RunSeconds(0.5);
+    EXPECT_FALSE(Showing(popup));
+
+    auto again = qf::Popups::Get("SourcePopup");
+    again->ShowNow();
+    qf::RunSeconds(0.5);
+    Object* close = again->container->Find("Close");
+    ASSERT_NE(close, nullptr);
+    Tap(Centre(*close));
+    qf::RunSeconds(0.5);
+    EXPECT_FALSE(Showing(again));
+}
+
 }  // namespace
