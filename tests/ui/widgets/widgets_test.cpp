@@ -150,4 +150,41 @@ TEST_F(WidgetsTest, SameSizeAsFollowsTheTargetAndPlacesIt) {
     EXPECT_EQ(target.Get<qf::UIRect>()->anchoredPosition(), qf::Vector2(3, 3));
 }
 
+TEST_F(WidgetsTest, BlinkAndBobLoopForever) {
+    Object& canvas = Canvas();
+    Object& lamp = Image(canvas, "Lamp", {0, 0}, {10, 10});
+    auto& blink = lamp.AddComponent<ImageBlink>();
+    blink.image = qf::Ref<qf::UIImage>(lamp.Get<qf::UIImage>());
+    blink.frequency = 0.4f;
+    Object& bob = Object::Create("Bob");
+    bob.AddComponent<UpAndDown>().frequency = 2;  // 0.25 s up, 0.25 s down, 0.5 s rest
+    qf::RunFrames(1);
+    // Two whole cycles on: the image is back at full alpha, faded out mid-cycle.
+    qf::RunSeconds(0.8);
+    EXPECT_NEAR(lamp.Get<qf::UIImage>()->color.a, 1.0f, 0.06f);
+    qf::RunSeconds(0.2);
+    EXPECT_NEAR(lamp.Get<qf::UIImage>()->color.a, 0.0f, 0.06f);
+    // The bob: up by one at 0.25 s, back down at 0.5 s, still there through the rest, up again in the next cycle.
+    EXPECT_NEAR(bob.position().y, 0.0f, 1e-4f);  // 1.0 s: a cycle has just ended
+    qf::RunSeconds(0.24);
+    EXPECT_GT(bob.position().y, 0.9f);  // at the top, give or take a frame
+    qf::RunSeconds(0.5);
+    EXPECT_NEAR(bob.position().y, 0.0f, 1e-4f);
+}
+
+TEST_F(WidgetsTest, DisableActionRunsItsTemplateBindingWhenSwitchedOff) {
+    Object& canvas = Canvas();
+    Object& o = Element(canvas, "Panel", {0, 0}, {10, 10});
+    auto& view = o.AddComponent<qf::UIView>();
+    auto& d = o.AddComponent<DisableAction>();
+    d.action.bindings.push_back({});
+    d.action.bindings.back().target = qf::Ref<qf::Component>(&view);
+    d.action.bindings.back().call = "Hide";
+    d.action.bindings.back().arg = true;
+    qf::RunFrames(1);
+    EXPECT_TRUE(view.IsVisible());
+    d.SetEnabled(false);
+    EXPECT_FALSE(view.IsVisible());
+}
+
 }  // namespace
