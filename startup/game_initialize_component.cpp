@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ads/ad_manager.h"
-#include "ads/game_ad_ui_interface.h"
+#include "ui/popups/game_ad_ui_interface.h"
 #include "engine/base/errors.h"
 #include "engine/object/object.h"
 #include "startup/game_initializer.h"

@@ -13,6 +13,7 @@
 #include "engine/world_modules.h"
 #include "startup/game_initialize_component.h"
 #include "startup/game_load.h"
+#include "ui/ui_components.h"
 
 void RegisterGameScenes() {
     qf::InstallWorldModules();
@@ -25,6 +26,7 @@ void RegisterGameScenes() {
     qf::Components::Register<AdManager>();
     qf::Components::Register<GameReportManager>();
     RegisterKitSettings();
+    RegisterUIScreens();
     qf::Components::Register<GameInitializeComponent>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");

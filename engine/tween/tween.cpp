@@ -306,7 +306,7 @@ bool WriteAt(Rec& r, float e) {
     float v[4] = {0, 0, 0, 0};
     if (r.channel == Channel::LocalRotation) {
         try {
-            r.object->SetLocalRotation(e >= 1.0f ? r.endRot : SlerpUnclamped(r.startRot, r.endRot, e));
+            r.object->SetLocalRotation(e == 1.0f ? r.endRot : SlerpUnclamped(r.startRot, r.endRot, e));
         } catch (const std::exception& ex) {
             Log::Exception(ex);
             KillRec(r);
@@ -316,7 +316,7 @@ bool WriteAt(Rec& r, float e) {
     }
     switch (r.shape) {
         case Shape::Lerp:
-            for (int i = 0; i < r.comps; ++i) v[i] = e >= 1.0f ? r.end[i] : r.start[i] + (r.end[i] - r.start[i]) * e;
+            for (int i = 0; i < r.comps; ++i) v[i] = e == 1.0f ? r.end[i] : r.start[i] + (r.end[i] - r.start[i]) * e;
             break;
         case Shape::Punch: {
             float s = std::sin(Mathf::PI * static_cast<float>(r.vibrato) * e);
@@ -337,7 +337,7 @@ bool WriteAt(Rec& r, float e) {
             break;
         }
         case Shape::Jump: {
-            for (int i = 0; i < 3; ++i) v[i] = e >= 1.0f ? r.end[i] : r.start[i] + (r.end[i] - r.start[i]) * e;
+            for (int i = 0; i < 3; ++i) v[i] = e == 1.0f ? r.end[i] : r.start[i] + (r.end[i] - r.start[i]) * e;
             float u = e * static_cast<float>(r.jumps);
             float f = u - std::floor(u);
             if (e >= 1.0f) f = 0.0f;

@@ -12,7 +12,7 @@
 #include "ads/ad_manager.h"
 #include "ads/analytics/reporting.h"
 #include "ads/desktop/fake_mediation_wrapper.h"
-#include "ads/game_ad_ui_interface.h"
+#include "ui/popups/game_ad_ui_interface.h"
 #include "ads/kit/tt_abu_android_native_ads.h"
 #include "ads/kit/velto_ads.h"
 #include "economy/shop/shop_manager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/game_ad_ui_interface.h"
+#include "ui/popups/game_ad_ui_interface.h"
 #include "engine/base/log.h"
 #include "engine/content/kv_store.h"
 #include "engine/content/scene.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
-#include "ads/game_ad_ui_interface.h"
+#include "ui/popups/game_ad_ui_interface.h"
 #include "core/config/config_data.h"
 #include "core/config/item_mapper.h"
 #include "core/config/lookup_managers.h"

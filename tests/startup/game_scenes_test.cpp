@@ -8,7 +8,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/desktop/fake_mediation_wrapper.h"
-#include "ads/game_ad_ui_interface.h"
+#include "ui/popups/game_ad_ui_interface.h"
 #include "core/config/config_data.h"
 #include "core/config/item_mapper.h"
 #include "core/config/lookup_managers.h"

@@ -88,6 +88,18 @@ TEST(EaseTest, KnownValuesOfTheClosedForms) {
     }
 }
 
+// An ease that passes 1 before the end (back, elastic) moves past the end value there instead of snapping to it.
+TEST_F(TweenTest, OvershootingEasesPassTheEndValueBeforeTheEnd) {
+    Tweens::MoveX(obj, 2.0f, 1.0f).Ease(Ease::OutBack);
+    Tweens::Scale(obj, 2.0f, 1.0f).Ease(Ease::OutBack);
+    Frames(2, 0.25);
+    EXPECT_NEAR(obj.position().x, 2.0f * 1.0876975f, 1e-5f);
+    EXPECT_NEAR(obj.localScale().x, 1.0f + 1.0876975f, 1e-5f);
+    Frames(2, 0.25);
+    EXPECT_EQ(obj.position().x, 2.0f);
+    EXPECT_EQ(obj.localScale().x, 2.0f);
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndOneSettingChangesIt) {
     EXPECT_EQ(Tweens::defaultEase(), Ease::OutQuad);
     Tweens::MoveX(obj, 1.0f, 1.0f);

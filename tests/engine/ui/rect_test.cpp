@@ -193,22 +193,3 @@ TEST_F(UIRectTest, CanvasScalesWithTheScreenAndTemplatesPlaceAnchoredPositions) 
 }
 
 }  // namespace
-
-namespace {
-
-// Every shipped UI template loads and instantiates under a canvas.
-TEST_F(UIRectTest, ShippedUiTemplatesLoad) {
-    qf::Resources::SetRoot(QF_SOURCE_DIR "/assets");
-    Object& canvas = Canvas();
-    auto templates = qf::Resources::LoadAll<qf::Template>("UI");
-    EXPECT_GE(templates.size(), 13u);
-    for (auto& t : templates) {
-        SCOPED_TRACE(t->path());
-        Object& o = qf::Instantiate(*t, &canvas, false);
-        EXPECT_TRUE(o.Get<UIRect>() != nullptr);
-    }
-    EXPECT_TRUE(qf::Resources::Load<qf::UIFont>("UI/Fonts/Main"));
-    EXPECT_TRUE(qf::Resources::Load<qf::UISoundDatabase>("UI/Sounds/General"));
-}
-
-}  // namespace

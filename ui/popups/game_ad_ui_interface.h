@@ -1,5 +1,5 @@
 #pragma once
-// The game's ad UI: the popup "广告加载状态" while an ad loads, and the tip "广告还没加载，请稍后重试" when none is
+// The game's screen for the ad facade: the popup "广告加载状态" while an ad loads, and the tip "广告还没加载，请稍后重试" when none is
 // ready.
 #include <string_view>
 
@@ -11,8 +11,6 @@ public:
     static constexpr std::string_view kPopup = "广告加载状态";
     static constexpr std::string_view kLoadingText = "正在加载广告";
     static constexpr std::string_view kNotLoadedTip = "广告还没加载，请稍后重试";
-    static constexpr std::string_view kTipPopup = "简单文字提示";
-    static constexpr float kTipSeconds = 2;
 
     void ShowAdLoading() override;
     // Harmless when the popup is already hidden (one ad can report several outcomes).

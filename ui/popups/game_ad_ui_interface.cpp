@@ -1,4 +1,8 @@
-#include "ads/game_ad_ui_interface.h"
+#include "ui/popups/game_ad_ui_interface.h"
+
+#include <string>
+
+#include "ui/popups/dialog_utils.h"
 
 void GameAdUiInterface::ShowAdLoading() {
     popup_ = qf::Popups::Get(kPopup);
@@ -13,10 +17,6 @@ void GameAdUiInterface::HideAdLoading() {
 }
 
 void GameAdUiInterface::AdNotLoaded() {
-    // A tip: its first label, shown at once, gone by itself after 2 s whatever is tapped.
-    qf::PopupHandle tip = qf::Popups::Get(kTipPopup);
-    tip->SetLabelTexts({std::string(kNotLoadedTip)});
-    tip->autoHideDelay = kTipSeconds;
-    tip->SetCloseWays(false, false, false, false, false);
-    tip->ShowNow();
+    // The shared tip, which nothing closes early: it stays its 2 s whatever is tapped.
+    DialogUtils::ShowTextTips(std::string(kNotLoadedTip), true);
 }
