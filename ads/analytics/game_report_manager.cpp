@@ -8,6 +8,7 @@
 #include "battlefield/combat_data_manager.h"
 #include "core/config/config_data.h"
 #include "core/config/draw_item.h"
+#include "core/config/game_bonus.h"
 #include "core/config/hero_item.h"
 #include "core/config/item_mapper.h"
 #include "core/framework/event_dictionary.h"
@@ -17,6 +18,7 @@
 #include "core/player/player_assets_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/upgrade_kind.h"
+#include "economy/box/main_box_data.h"
 #include "economy/shop/product.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -209,8 +211,9 @@ void GameReportManager::Handler(const EventDesc<>& desc, const EventArgs& data) 
         } else if (&desc == &ED::消耗了物品) {
             OnCostItems(ED::消耗了物品.GetArg1(data).value_or(""), ED::消耗了物品.GetArg2(data),
                         ED::消耗了物品.GetArg3(data).value_or(""));
+        } else if (&desc == &ED::领取了物品) {
+            OnGetItems(ED::领取了物品.GetArg1(data).get(), ED::领取了物品.GetArg2(data).value_or(""));
         }
-        // 领取了物品 needs GameBonus::TryGet, which the reward model brings; until then it sends nothing.
     });
 }
 
@@ -273,6 +276,23 @@ void GameReportManager::OnUnlock(const std::string& id) {
     r.method = "解锁";
     r.levelup_type = row->enumType;
     r.levelup = 1;
+    r.ReportGuarded();
+}
+
+void GameReportManager::OnGetItems(const GameBonus* bonus, const std::string& text) {
+    if (!bonus) return;
+    std::optional<Currency> currency;
+    std::optional<std::string> soldierId;
+    std::shared_ptr<MainBoxData> box;
+    // Currencies are reported by the wallet; only fragments and boxes are item gains.
+    if (!bonus->TryGet(currency, soldierId, box) || currency) return;
+    const ItemData* row = ItemRow(bonus->BonusType);
+    if (!row) return;
+    GRE::GetItems r;
+    r.item_type = row->enumType;
+    r.item_name = row->name;
+    r.item_num = bonus->Amount;
+    r.method = text;
     r.ReportGuarded();
 }
 

@@ -15,6 +15,8 @@
 #include "engine/base/wall_clock.h"
 #include "engine/object/component.h"
 
+class GameBonus;
+
 class GameReportManager : public qf::Component {
 public:
     static constexpr std::string_view kTypeName = "GameReportManager";
@@ -49,6 +51,7 @@ private:
     void OnBattleEnd(bool finished);
     void OnLevelUp(const std::string& id, bool star);
     void OnUnlock(const std::string& id);
+    void OnGetItems(const GameBonus* bonus, const std::string& text);
     void OnCostItems(const std::string& id, int64_t amount, const std::string& text);
     void ReportSession(int32_t seconds);
 

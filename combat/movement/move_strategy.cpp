@@ -1,6 +1,7 @@
 #include "combat/movement/move_strategy.h"
 
 #include "combat/movement/third_person_controller.h"
+#include "engine/ai/steering_rig.h"
 #include "engine/frame/time.h"
 #include "engine/object/object.h"
 
@@ -80,7 +81,7 @@ void SteeringRigMove::SetUpNavMesh(qf::NavAgent* agent) {
 void SteeringRigMove::Move(qf::RigidBody& body, qf::Vector3 position, float speed) {
     qf::Vector3 wanted = position - body.object().position();
     qf::Vector3 d = wanted;
-    if (auto* rig = dynamic_cast<ISteeringRig*>(steeringRig.tryGet())) d = rig->SteeredDirection(wanted);
+    if (auto* rig = dynamic_cast<qf::SteeringRig*>(steeringRig.tryGet())) d = rig->SteeredDirection(wanted);
     body.SetVelocity(d.normalized() * speed);
     body.TurnTo(object().rotation());
 }

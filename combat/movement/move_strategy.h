@@ -73,13 +73,8 @@ public:
     qf::Vector3 GetVelocity(qf::RigidBody& body) override { return body.velocity(); }
 };
 
-// Steered by a steering rig (a component that answers a steered direction for a wanted one), without the agent.
-class ISteeringRig {
-public:
-    virtual ~ISteeringRig() = default;
-    virtual qf::Vector3 SteeredDirection(qf::Vector3 wanted) = 0;
-};
-
+// Steered by the object's steering rig (a qf::SteeringRig; any other component leaves the wanted direction), without
+// the agent.
 class SteeringRigMove : public MoveStrategy {
 public:
     static constexpr std::string_view kTypeName = "SteeringRigMove";

@@ -11,6 +11,7 @@
 #include "ads/analytics/velto_analytics.h"
 #include "ads/desktop/attribution_wrapper.h"
 #include "core/config/config_data.h"
+#include "core/config/game_bonus.h"
 #include "core/config/item_mapper.h"
 #include "core/framework/event_dictionary.h"
 #include "core/framework/singleton_registry.h"
@@ -183,6 +184,39 @@ TEST_F(GameReportTest, ItemsSpentAndBattleEndsWithoutARecord) {
     EventDictionary::退出战斗.Broadcast();
     EXPECT_TRUE(sink_->events.empty());
     EXPECT_TRUE(log_->lines().empty());
+}
+
+// Item gains come from applied rewards: fragments and boxes are reported with their row, currencies are left to
+// the wallet, and rewards that credit nothing raise no gain at all.
+TEST_F(GameReportTest, ItemsGainedThroughAppliedRewards) {
+    struct Case {
+        const char* id;
+        int64_t amount;
+        int32_t multiply;
+        const char* reason;
+        std::vector<std::string> expected;
+        size_t coins = 0;
+    };
+    const Case cases[] = {
+        {"30000", 4, 1, "开宝箱", {"get_items item_type:Fragment item_name:Infantry碎片 item_num:4 method:开宝箱"}},
+        {"30000", 3, 2, "翻倍", {"get_items item_type:Fragment item_name:Infantry碎片 item_num:6 method:翻倍"}},
+        {"40000", 1, 1, "通关", {"get_items item_type:MainBoxType item_name:Normal宝箱 item_num:1 method:通关"}},
+        {"1", 150, 1, "通关", {}, 1},   // a currency: the wallet reports it as coins
+        {"30012", 3, 1, "开宝箱", {}},  // a fragment no unit owns credits nothing
+        {"4", 5, 1, "通关", {}},        // not a reward kind
+    };
+    for (const Case& c : cases) {
+        sink_->events.clear();
+        std::make_shared<GameBonus>(c.id, c.amount)->Apply(c.reason, c.multiply);
+        EXPECT_EQ(With("get_items"), c.expected) << c.id << " x" << c.multiply;
+        EXPECT_EQ(With("get_coins").size(), c.coins) << c.id;
+    }
+
+    // Raised directly: a currency reward and a missing reward send nothing.
+    sink_->events.clear();
+    EventDictionary::领取了物品.Broadcast(std::make_shared<GameBonus>("3", 5), "x");
+    EventDictionary::领取了物品.Broadcast(nullptr, "x");
+    EXPECT_TRUE(With("get_items").empty());
 }
 
 TEST_F(GameReportTest, ASecondReporterRemovesItselfAndLeavesTheFirstSubscribed) {
