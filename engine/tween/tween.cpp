@@ -129,9 +129,12 @@ uint32_t Allocate() {
     return index;
 }
 
+// Frees a slot once: a sequence frees its children with it, and a child that was never dropped from the update
+// order (its sequence died before any tween phase saw it) comes up again there, already free.
 void FreeSlot(uint32_t index) {
     auto& s = St();
     Rec& r = *s.slots[index];
+    if (!r.used) return;
     for (auto& item : r.items)
         if (item.kind == Item::Kind::Child) FreeSlot(item.child);
     uint32_t generation = r.generation + 1;
@@ -570,7 +573,7 @@ void Update() {
     for (size_t i = 0; i < s.order.size(); ++i) {
         uint32_t index = s.order[i];
         Rec& r = *s.slots[index];
-        if (r.parent != 0) continue;
+        if (r.parent != 0 || !r.used) continue;
         if (!r.alive) {
             FreeSlot(index);
             continue;

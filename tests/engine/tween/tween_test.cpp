@@ -475,6 +475,38 @@ TEST_F(TweenTest, ResetWorldKillsEveryTween) {
     EXPECT_EQ(Tweens::activeCount(), 0);
 }
 
+// A sequence switched on and off in one frame (a pulse started in OnEnabled and killed in OnDisabled) dies before
+// any tween phase has seen it. Its slots must be given back once: a slot handed out twice made two later tweens
+// share one record, and the survivor advanced twice per frame.
+TEST_F(TweenTest, ASequenceKilledBeforeItsFirstFrameLeavesNoSharedSlotsBehind) {
+    qf::Object& hand = qf::Object::Create("Hand");
+    Tween pulse = Tweens::Sequence();
+    pulse.Then(Tweens::Scale(hand, 1.2f, 0.5f)).Then(Tweens::Scale(hand, 1.0f, 0.5f));
+    pulse.Kill();
+    Frames(1);
+    qf::ResetWorld();
+
+    qf::Object& a = qf::Object::Create("A");
+    qf::Object& b = qf::Object::Create("B");
+    qf::Object& c = qf::Object::Create("C");
+    Tween ta = Tweens::MoveX(a, 1.0f, 1.0f).Ease(Ease::Linear);
+    Tween tb = Tweens::MoveX(b, 2.0f, 1.0f).Ease(Ease::Linear);
+    Tween again = Tweens::Sequence();
+    again.Then(Tweens::MoveX(c, 1.0f, 1.0f).Ease(Ease::Linear));
+    EXPECT_EQ(Tweens::activeCount(), 4);
+    EXPECT_NE(ta, tb);
+    EXPECT_NE(ta.index(), again.index());
+    Frames(1, 0.25);
+    EXPECT_NEAR(a.position().x, 0.25f, 1e-5f);
+    EXPECT_NEAR(b.position().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(c.position().x, 0.25f, 1e-5f);
+    Frames(3, 0.25);
+    EXPECT_EQ(a.position().x, 1.0f);
+    EXPECT_EQ(b.position().x, 2.0f);
+    EXPECT_EQ(c.position().x, 1.0f);
+    EXPECT_EQ(Tweens::activeCount(), 0);
+}
+
 TEST_F(TweenTest, BadDurationsCountAsZeroWithAWarning) {
     int done = 0;
     Tweens::MoveX(obj, 4.0f, std::nanf("")).Delay(-1.0f).OnDone([&] { ++done; });
