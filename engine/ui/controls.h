@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/enum_info.h"
 #include "engine/object/component.h"
 #include "engine/ui/event.h"
 #include "engine/ui/graphic.h"
@@ -305,3 +306,7 @@ private:
 };
 
 }  // namespace qf
+
+// Template fields take these names as well as the numbers.
+QF_ENUM_NAMES(qf::UITextContent, "UITextContent", {qf::UITextContent::Standard, "Standard"},
+              {qf::UITextContent::IntegerNumber, "IntegerNumber"});

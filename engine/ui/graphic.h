@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/enum_info.h"
 #include "engine/base/math.h"
 #include "engine/content/resources.h"
 #include "engine/object/component.h"
+#include "engine/render/render_target.h"
 #include "engine/ui/rect.h"
 
 namespace qf {
@@ -83,6 +85,9 @@ class UIRawImage : public UIGraphic {
 public:
     static constexpr std::string_view kTypeName = "UIRawImage";
     std::string texture;
+    // A camera's render target shown instead of the texture while set (what that camera drew this frame). The
+    // image shares the target, so it stays valid while shown; a released target shows nothing.
+    std::shared_ptr<RenderTarget> renderTarget;
     Rect uvRect{0, 0, 1, 1};
 
     template <class V>
@@ -242,3 +247,18 @@ float EffectiveAlpha(const Object& object);
 bool GroupsInteractive(const Object& object);
 
 }  // namespace qf
+
+// Template fields take these names as well as the numbers.
+QF_ENUM_NAMES(qf::UIImageKind, "UIImageKind", {qf::UIImageKind::Simple, "Simple"},
+              {qf::UIImageKind::Sliced, "Sliced"}, {qf::UIImageKind::Filled, "Filled"});
+QF_ENUM_NAMES(qf::UIFillMethod, "UIFillMethod", {qf::UIFillMethod::Horizontal, "Horizontal"},
+              {qf::UIFillMethod::Vertical, "Vertical"}, {qf::UIFillMethod::Radial, "Radial"});
+QF_ENUM_NAMES(qf::UITextAlign, "UITextAlign", {qf::UITextAlign::UpperLeft, "UpperLeft"},
+              {qf::UITextAlign::UpperCenter, "UpperCenter"}, {qf::UITextAlign::UpperRight, "UpperRight"},
+              {qf::UITextAlign::MiddleLeft, "MiddleLeft"}, {qf::UITextAlign::MiddleCenter, "MiddleCenter"},
+              {qf::UITextAlign::MiddleRight, "MiddleRight"}, {qf::UITextAlign::LowerLeft, "LowerLeft"},
+              {qf::UITextAlign::LowerCenter, "LowerCenter"}, {qf::UITextAlign::LowerRight, "LowerRight"});
+QF_ENUM_NAMES(qf::UIHorizontalOverflow, "UIHorizontalOverflow", {qf::UIHorizontalOverflow::Wrap, "Wrap"},
+              {qf::UIHorizontalOverflow::Overflow, "Overflow"});
+QF_ENUM_NAMES(qf::UIVerticalOverflow, "UIVerticalOverflow", {qf::UIVerticalOverflow::Truncate, "Truncate"},
+              {qf::UIVerticalOverflow::Overflow, "Overflow"});

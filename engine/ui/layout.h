@@ -8,6 +8,7 @@
 // pending destruction are skipped.
 #include <cstdint>
 
+#include "engine/base/enum_info.h"
 #include "engine/object/component.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
@@ -195,3 +196,15 @@ void RebuildDirtyLayouts();
 }  // namespace ui::detail
 
 }  // namespace qf
+
+// Template fields take these names as well as the numbers.
+QF_ENUM_NAMES(qf::UIGridCorner, "UIGridCorner", {qf::UIGridCorner::UpperLeft, "UpperLeft"},
+              {qf::UIGridCorner::UpperRight, "UpperRight"}, {qf::UIGridCorner::LowerLeft, "LowerLeft"},
+              {qf::UIGridCorner::LowerRight, "LowerRight"});
+QF_ENUM_NAMES(qf::UIGridAxis, "UIGridAxis", {qf::UIGridAxis::Horizontal, "Horizontal"},
+              {qf::UIGridAxis::Vertical, "Vertical"});
+QF_ENUM_NAMES(qf::UIGridConstraint, "UIGridConstraint", {qf::UIGridConstraint::Flexible, "Flexible"},
+              {qf::UIGridConstraint::FixedColumnCount, "FixedColumnCount"},
+              {qf::UIGridConstraint::FixedRowCount, "FixedRowCount"});
+QF_ENUM_NAMES(qf::UIFitMode, "UIFitMode", {qf::UIFitMode::Unconstrained, "Unconstrained"},
+              {qf::UIFitMode::MinSize, "MinSize"}, {qf::UIFitMode::PreferredSize, "PreferredSize"});

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/base/enum_info.h"
 #include "engine/base/math.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
@@ -153,3 +154,7 @@ public:
 };
 
 }  // namespace qf
+
+// Template fields take these names as well as the numbers.
+QF_ENUM_NAMES(qf::UIRenderMode, "UIRenderMode", {qf::UIRenderMode::Overlay, "Overlay"},
+              {qf::UIRenderMode::Camera, "Camera"}, {qf::UIRenderMode::World, "World"});

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/enum_info.h"
 #include "engine/object/component.h"
 #include "engine/ui/event.h"
 #include "engine/ui/rect.h"
@@ -125,3 +126,7 @@ private:
 };
 
 }  // namespace qf
+
+// Template fields take these names as well as the numbers.
+QF_ENUM_NAMES(qf::UIScrollMovement, "UIScrollMovement", {qf::UIScrollMovement::Unrestricted, "Unrestricted"},
+              {qf::UIScrollMovement::Elastic, "Elastic"}, {qf::UIScrollMovement::Clamped, "Clamped"});

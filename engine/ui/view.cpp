@@ -1,6 +1,7 @@
 #include "engine/ui/view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/base/errors.h"
@@ -21,6 +22,7 @@ void UIView::OnCreate() {
 }
 
 void UIView::OnDestroyed() {
+    transition_.Kill();
     std::erase_if(ui::detail::ViewList(), [this](const Ref<UIView>& v) { return v.tryGet() == this; });
     auto& stack = ui::detail::PopupStack();
     std::erase_if(stack, [this](const Ref<UIPopup>& v) { return static_cast<UIView*>(v.tryGet()) == this; });
@@ -59,6 +61,7 @@ void UIView::OnEnabled() {
 
 void UIView::OnDisabled() {
     if (!changing_ && !destroyed() && !object().activeInTree() && state_ != UIViewState::Hidden) {
+        transition_.Kill();
         state_ = UIViewState::Hidden;
         visibility_ = 0;
         autoHideLeft_ = -1;
@@ -111,8 +114,34 @@ void UIView::Apply() {
     if (t.fade || object().Get<UIGroup>()) {
         UIGroup* g = object().Get<UIGroup>();
         if (!g) g = &object().AddComponent<UIGroup>();
-        g->alpha = t.fade ? visibility_ : 1.0f;
+        g->alpha = t.fade ? Mathf::Clamp01(visibility_) : 1.0f;
     }
+}
+
+void UIView::Animate(float to, const UITransition& t) {
+    transition_.Kill();
+    // A reversal runs from where the view stands, over the share of the duration that is left to cover.
+    float span = Mathf::Clamp01(std::abs(to - Mathf::Clamp01(visibility_)));
+    bool showing = to > 0.5f;
+    Ref<UIView> self(this);
+    transition_ = Tweens::Float(
+                      Ref<EngineObject>(this), [this] { return visibility_; },
+                      [this](float v) {
+                          visibility_ = v;
+                          Apply();
+                      },
+                      to, t.duration * span)
+                      .Ease(t.ease)
+                      .RealTime()
+                      .OnDone([self, showing] {
+                          UIView* v = self.tryGet();
+                          if (!v) return;
+                          v->transition_ = {};
+                          if (showing && v->state_ == UIViewState::Showing)
+                              v->FinishShow();
+                          else if (!showing && v->state_ == UIViewState::Hiding)
+                              v->FinishHide();
+                      });
 }
 
 void UIView::Show(bool instant) {
@@ -124,6 +153,7 @@ void UIView::Show(bool instant) {
         visibility_ = state_ == UIViewState::Hidden ? 0.0f : visibility_;
     }
     Ref<UIView> self(this);
+    transition_.Kill();
     state_ = UIViewState::Showing;
     autoHideLeft_ = -1;
     changing_ = true;
@@ -134,10 +164,14 @@ void UIView::Show(bool instant) {
     Apply();
     showStarted.Invoke();
     if (!self.alive() || state_ != UIViewState::Showing) return;
-    if (instant || !(showTransition.duration > 0)) FinishShow();
+    if (instant || !(showTransition.duration > 0))
+        FinishShow();
+    else
+        Animate(1, showTransition);
 }
 
 void UIView::FinishShow() {
+    transition_.Kill();
     visibility_ = 1;
     state_ = UIViewState::Visible;
     Apply();
@@ -155,16 +189,21 @@ void UIView::Hide(bool instant) {
         visibility_ = 1;
     }
     Ref<UIView> self(this);
+    transition_.Kill();
     state_ = UIViewState::Hiding;
     autoHideLeft_ = -1;
     OnHideStart();
     Apply();
     hideStarted.Invoke();
     if (!self.alive() || state_ != UIViewState::Hiding) return;
-    if (instant || !(hideTransition.duration > 0) || !object().activeInTree()) FinishHide();
+    if (instant || !(hideTransition.duration > 0) || !object().activeInTree())
+        FinishHide();
+    else
+        Animate(0, hideTransition);
 }
 
 void UIView::FinishHide() {
+    transition_.Kill();
     Ref<UIView> self(this);
     visibility_ = 0;
     state_ = UIViewState::Hidden;
@@ -184,19 +223,7 @@ void UIView::FinishHide() {
 
 void UIView::OnUpdate() {
     float dt = Time::unscaledDelta();
-    if (state_ == UIViewState::Showing) {
-        visibility_ = std::min(1.0f, visibility_ + dt / showTransition.duration);
-        if (visibility_ >= 1)
-            FinishShow();
-        else
-            Apply();
-    } else if (state_ == UIViewState::Hiding) {
-        visibility_ = std::max(0.0f, visibility_ - dt / hideTransition.duration);
-        if (visibility_ <= 0)
-            FinishHide();
-        else
-            Apply();
-    } else if (state_ == UIViewState::Visible && autoHideLeft_ > 0) {
+    if (state_ == UIViewState::Visible && autoHideLeft_ > 0) {
         autoHideLeft_ -= dt;
         if (autoHideLeft_ <= 1e-6f) {
             autoHideLeft_ = -1;

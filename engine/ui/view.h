@@ -1,7 +1,8 @@
 #pragma once
 // Views, popups and UI graphs.
 //
-// A view is shown or hidden with a transition (a move from or to a screen edge, a fade, a scale) on real time.
+// A view is shown or hidden with a transition (a move from or to a screen edge, a fade, a scale) run by a real-time
+// tween with the transition's ease.
 // Hidden means the object is inactive. Show while visible or showing, and hide while hidden or hiding, do nothing
 // and raise nothing; a show during a hide (or the reverse) stops the running transition without its finished event
 // and runs the other from where it stands. An instant transition fires both events inside the call.
@@ -10,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/enum_info.h"
 #include "engine/object/component.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/event.h"
 #include "engine/ui/graphic.h"
 
@@ -24,11 +27,14 @@ struct UITransition {
     bool fade = false;
     // Scale at the hidden end (1: no scaling).
     float scale = 1;
+    // The curve over the transition's time, for a show and a hide alike (an in-quad hide leaves slowly at first).
+    qf::Ease ease = qf::Ease::Linear;
     template <class V>
     void Describe(V& v) {
         v("duration", duration);
         v("fade", fade);
         v("scale", scale);
+        v("ease", ease);
     }
 };
 
@@ -94,12 +100,15 @@ protected:
 
 private:
     void Apply();
+    // Runs the transition tween from the current visibility to `to` (1 shown, 0 hidden).
+    void Animate(float to, const UITransition& t);
     void FinishShow();
     void FinishHide();
     Vector2 Offset(UIMoveDirection d) const;
 
     UIViewState state_ = UIViewState::Visible;
-    float visibility_ = 1;  // 0 hidden .. 1 shown
+    float visibility_ = 1;  // 0 hidden .. 1 shown (an overshooting ease passes the ends)
+    Tween transition_;
     float autoHideLeft_ = -1;
     bool changing_ = false;  // our own SetActive is running
     bool restTaken_ = false;
@@ -264,3 +273,8 @@ private:
 };
 
 }  // namespace qf
+
+// Template fields take these names as well as the numbers.
+QF_ENUM_NAMES(qf::UIMoveDirection, "UIMoveDirection", {qf::UIMoveDirection::None, "None"},
+              {qf::UIMoveDirection::Left, "Left"}, {qf::UIMoveDirection::Right, "Right"},
+              {qf::UIMoveDirection::Top, "Top"}, {qf::UIMoveDirection::Bottom, "Bottom"});

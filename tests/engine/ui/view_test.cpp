@@ -112,6 +112,57 @@ TEST_F(UIViewTest, AnimatedTransitionsReverseMidwayWithoutFinishedEvents) {
     qf::Time::SetTimeScale(1);
 }
 
+TEST_F(UIViewTest, TransitionsFollowTheirEaseAndAReversalCoversOnlyWhatIsLeft) {
+    Object& canvas = Canvas();
+    UIView& v = View(canvas, "Eased", 1.0f);
+    v.showTransition.ease = qf::Ease::OutQuad;
+    v.showDirection = qf::UIMoveDirection::Left;
+    v.hideDirection = qf::UIMoveDirection::Left;
+    Record(v, "v");
+    v.Hide(true);
+    Journal().clear();
+    v.Show();
+    auto x = [&] { return v.object().Get<qf::UIRect>()->anchoredPosition().x; };
+    EXPECT_FLOAT_EQ(x(), -720);  // placed at the edge it comes from, inside the call
+    qf::RunFrames(5, 0.1);
+    EXPECT_NEAR(x(), -720 * (1 - qf::EaseValue(qf::Ease::OutQuad, 0.5f)), 0.01);  // -180
+    // A linear hide from 0.75 shown covers that 0.75 in 0.75 of its second.
+    v.Hide();
+    qf::RunFrames(3, 0.125);
+    EXPECT_NEAR(x(), -720 * 0.625f, 0.01);
+    EXPECT_EQ(v.state(), UIViewState::Hiding);
+    qf::RunFrames(3, 0.125);
+    EXPECT_EQ(v.state(), UIViewState::Hidden);
+    EXPECT_EQ(x(), 0) << "the rest placement comes back once hidden";
+    EXPECT_EQ(Journal(), (Strings{"v.showStarted", "v.hideStarted", "v.hideFinished"}));
+}
+
+TEST_F(UIViewTest, TemplatesNameEasesAndDirectionsAndAnOvershootingShowSettles) {
+    qf::PopupHandle p = Popups::Get("Bouncy");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->showTransition.ease, qf::Ease::OutBack);
+    EXPECT_EQ(p->hideTransition.ease, qf::Ease::InQuad);
+    EXPECT_EQ(p->hideDirection, qf::UIMoveDirection::Bottom);
+    p->ShowNow();
+    float peak = 0, alphaMax = 0;
+    for (int i = 0; i < 40 && p->state() == UIViewState::Showing; ++i) {
+        qf::RunFrames(1);
+        peak = std::max(peak, p->object().localScale().x);
+        alphaMax = std::max(alphaMax, p->object().Get<qf::UIGroup>()->alpha);
+    }
+    EXPECT_EQ(p->state(), UIViewState::Visible);
+    EXPECT_GT(peak, 1.05f) << "out-back passes the end before settling";
+    EXPECT_LE(alphaMax, 1.0f) << "the fade stays within 0..1 while the scale overshoots";
+    EXPECT_EQ(p->object().localScale(), qf::Vector3::one());
+    // The template's own hide moves it down by the canvas height.
+    p->Hide();
+    qf::RunFrames(9);  // 0.15 s of 0.3
+    EXPECT_LT(p->object().Get<qf::UIRect>()->anchoredPosition().y, -100);
+    EXPECT_GT(p->object().Get<qf::UIRect>()->anchoredPosition().y, -1280 * 0.5f);  // in-quad: slow at first
+    qf::RunFrames(10);
+    EXPECT_FALSE(p.alive()) << "destroyed after its hide";
+}
+
 TEST_F(UIViewTest, AutoHideAndFindAllInCreationOrder) {
     Object& canvas = Canvas();
     UIView& a = View(canvas, "InkView");
