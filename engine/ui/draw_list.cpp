@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"
@@ -9,6 +10,66 @@
 namespace qf {
 
 namespace {
+
+// What a component is to the draw list, worked out once per component type: the walk visits every element every
+// build, and asking each component of each element for each kind costs more than the drawing itself.
+enum KindBits : uint16_t {
+    kCanvas = 1,
+    kGroup = 2,
+    kClip = 4,
+    kImage = 8,
+    kRaw = 16,
+    kText = 32,
+    kShadow = 64,
+    kOutline = 128,
+    kRect = 256,
+};
+
+uint16_t KindsOf(const Component& c) {
+    struct Entry {
+        const std::type_info* type;
+        uint16_t bits;
+    };
+    static std::vector<Entry> cache;
+    const std::type_info* t = &typeid(c);
+    for (const Entry& e : cache)
+        if (e.type == t) return e.bits;
+    uint16_t b = 0;
+    if (dynamic_cast<const UICanvas*>(&c)) b |= kCanvas;
+    if (dynamic_cast<const UIGroup*>(&c)) b |= kGroup;
+    if (dynamic_cast<const UIClip*>(&c)) b |= kClip;
+    if (dynamic_cast<const UIRect*>(&c)) b |= kRect;
+    if (dynamic_cast<const UIImage*>(&c))
+        b |= kImage;
+    else if (dynamic_cast<const UIRawImage*>(&c))
+        b |= kRaw;
+    else if (dynamic_cast<const UIText*>(&c))
+        b |= kText;
+    if (dynamic_cast<const UIOutline*>(&c))
+        b |= kOutline;
+    else if (dynamic_cast<const UIShadow*>(&c))
+        b |= kShadow;
+    cache.push_back({t, b});
+    return b;
+}
+
+// One object's own placement, the way Object::TransformPoint applies it (the same operations in the same order,
+// so points come out bit for bit the same); a point is carried up the stack of these, the element's own first.
+struct Level {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    bool rotates = false;
+};
+
+Level LevelOf(const Object& o) {
+    Level l;
+    l.position = o.localPosition();
+    l.rotation = o.localRotation();
+    l.scale = o.localScale();
+    l.rotates = !(l.rotation == Quaternion::identity());
+    return l;
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
@@ -20,6 +81,17 @@ struct Builder {
     UIDrawList& out;
     UIDrawCanvas* canvas = nullptr;
     Object* canvasRoot = nullptr;
+    // The placements from the outermost ancestor down to the element being visited.
+    std::vector<Level>& chain;
+
+    Vector3 ToWorld(Vector3 p) const {
+        for (size_t i = chain.size(); i-- > 0;) {
+            const Level& l = chain[i];
+            const Vector3 scaled = Vector3::Scale(l.scale, p);
+            p = l.position + (l.rotates ? l.rotation * scaled : scaled);
+        }
+        return p;
+    }
 
     struct State {
         float alpha = 1;
@@ -38,9 +110,9 @@ struct Builder {
     }
 
     // Adds a quad in local coordinates [x0,x1]x[y0,y1] with texture coordinates [u0,u1]x[v0,v1].
-    void Quad(const Object& o, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
-        Vector3 p00 = o.TransformPoint({x0, y0, 0}), p01 = o.TransformPoint({x0, y1, 0});
-        Vector3 p11 = o.TransformPoint({x1, y1, 0}), p10 = o.TransformPoint({x1, y0, 0});
+    void Quad(const Object&, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+        Vector3 p00 = ToWorld({x0, y0, 0}), p01 = ToWorld({x0, y1, 0});
+        Vector3 p11 = ToWorld({x1, y1, 0}), p10 = ToWorld({x1, y0, 0});
         UIVertex a{p00.xy(), {u0, v0}}, b{p01.xy(), {u0, v1}}, c{p11.xy(), {u1, v1}}, d{p10.xy(), {u1, v0}};
         out.vertices.insert(out.vertices.end(), {a, b, c, a, c, d});
     }
@@ -59,9 +131,8 @@ struct Builder {
         m.vertexCount = static_cast<uint32_t>(out.vertices.size()) - m.firstVertex;
     }
 
-    void Image(UIImage& img, const State& s) {
+    void Image(UIImage& img, const Rect& r, const State& s) {
         Object& o = img.object();
-        Rect r = img.rect().rect();
         const Sprite* sp = img.sprite();
         Rect uv = sp ? sp->rect : Rect{0, 0, 1, 1};
         Color c = img.color;
@@ -117,7 +188,6 @@ struct Builder {
 
     // A fan from the centre over fillAmount of a turn, starting at the origin side, clipped to the rectangle.
     void Radial(UIImage& img, Rect r, Rect uv, float f) {
-        Object& o = img.object();
         Vector2 c = r.center();
         float start = 90.0f * static_cast<float>((img.fillOrigin % 4 + 4) % 4);  // 0 bottom, 1 right, 2 top, 3 left
         float startRad = (start - 90.0f) * Mathf::Deg2Rad;                       // bottom is -90 degrees
@@ -141,19 +211,21 @@ struct Builder {
             float a = startRad - dir * total * static_cast<float>(i) / static_cast<float>(steps);
             Vector2 p = edge(a);
             for (Vector2 v : {c, prev, p}) {
-                Vector3 w = o.TransformPoint({v.x, v.y, 0});
+                Vector3 w = ToWorld({v.x, v.y, 0});
                 out.vertices.push_back({w.xy(), toUv(v)});
             }
             prev = p;
         }
     }
 
-    void Raw(UIRawImage& img, const State& s) {
+    void Raw(UIRawImage& img, const Rect& r, const State& s) {
         Object& o = img.object();
-        Rect r = img.rect().rect();
         Color c = img.color;
         c.a *= s.alpha;
-        uint32_t mesh = BeginMesh(img.texture, c, img.material);
+        const bool target = img.renderTarget && !img.renderTarget->released();
+        if (img.renderTarget && !target) return;  // a released target shows nothing
+        uint32_t mesh = BeginMesh(target ? std::string() : img.texture, c, img.material);
+        if (target) out.meshes[mesh].renderTarget = img.renderTarget;
         Rect uv = img.uvRect;
         Quad(o, r.xMin(), r.yMin(), r.xMax(), r.yMax(), uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax());
         EndMesh(mesh);
@@ -175,7 +247,7 @@ struct Builder {
             const TextGlyph& g = *it;
             if (boldOnly && !g.bold) continue;
             if (g.codepoint == ' ') continue;
-            Vector3 p = o.TransformPoint({g.x + offset.x, g.y + offset.y, 0});
+            Vector3 p = ToWorld({g.x + offset.x, g.y + offset.y, 0});
             out.glyphs.push_back({g.codepoint, p.xy()});
         }
         run.glyphCount = static_cast<uint32_t>(out.glyphs.size()) - run.firstGlyph;
@@ -197,8 +269,9 @@ struct Builder {
         for (int i = 0, n = o.componentCount(); i < n; ++i) {
             Component& c = o.GetComponentAt(i);
             if (!c.enabled() || c.pendingDestroy()) continue;
-            if (auto* sh = dynamic_cast<UIShadow*>(&c); sh && !dynamic_cast<UIOutline*>(&c)) shadow = sh;
-            if (auto* ol = dynamic_cast<UIOutline*>(&c)) outline = ol;
+            const uint16_t kinds = KindsOf(c);
+            if (kinds & kShadow) shadow = static_cast<UIShadow*>(&c);
+            if (kinds & kOutline) outline = static_cast<UIOutline*>(&c);
         }
         if (shadow) Run(l, t, shadow->color, shadow->distance, false, s);
         if (outline) {
@@ -243,28 +316,65 @@ struct Builder {
         }
     }
 
-    void Visit(Object& o, State s) {
+    // `parentSize` is the size of the parent's rect ((0, 0) when it has none), as UIRect::size() reads it.
+    void Visit(Object& o, State s, Vector2 parentSize) {
         if (!o.activeInTree() || o.pendingDestroy()) return;
-        if (&o != canvasRoot)
-            if (auto* c = o.Get<UICanvas>(); c && c->enabled() && c->ownsGroup()) return;
-        if (auto* g = o.Get<UIGroup>(); g && g->enabled())
-            s.alpha = (g->ignoreParentGroups ? 1.0f : s.alpha) * g->alpha;
-        for (int i = 0, n = o.componentCount(); i < n; ++i) {
-            Component& c = o.GetComponentAt(i);
-            if (!c.enabled() || c.pendingDestroy()) continue;
-            if (auto* img = dynamic_cast<UIImage*>(&c))
-                Image(*img, s);
-            else if (auto* raw = dynamic_cast<UIRawImage*>(&c))
-                Raw(*raw, s);
-            else if (auto* t = dynamic_cast<UIText*>(&c))
-                Text(*t, s);
+        // The first canvas, group and clip of the object (as Get<T>() finds them), and what each component is.
+        constexpr int kInline = 16;
+        uint16_t inlineKinds[kInline];
+        std::vector<uint16_t> moreKinds;
+        const int n = o.componentCount();
+        uint16_t* kinds = inlineKinds;
+        if (n > kInline) {
+            moreKinds.resize(static_cast<size_t>(n));
+            kinds = moreKinds.data();
         }
-        if (auto* clip = o.Get<UIClip>(); clip && clip->enabled()) {
+        UICanvas* ownCanvas = nullptr;
+        UIGroup* group = nullptr;
+        UIClip* clip = nullptr;
+        UIRect* rect = nullptr;
+        uint16_t all = 0;
+        for (int i = 0; i < n; ++i) {
+            Component& c = o.GetComponentAt(i);
+            kinds[i] = KindsOf(c);
+            all |= kinds[i];
+            if ((kinds[i] & kCanvas) && !ownCanvas) ownCanvas = static_cast<UICanvas*>(&c);
+            if ((kinds[i] & kGroup) && !group) group = static_cast<UIGroup*>(&c);
+            if ((kinds[i] & kClip) && !clip) clip = static_cast<UIClip*>(&c);
+            if ((kinds[i] & kRect) && !rect) rect = static_cast<UIRect*>(&c);
+        }
+        if (&o != canvasRoot && ownCanvas && ownCanvas->enabled() && ownCanvas->ownsGroup()) return;
+        if (group && group->enabled()) s.alpha = (group->ignoreParentGroups ? 1.0f : s.alpha) * group->alpha;
+        chain.push_back(LevelOf(o));
+        // The rect's size from the parent's, the way UIRect::size() and rect() work it out.
+        Vector2 size{0, 0};
+        Rect local;
+        if (rect) {
+            const Vector2 amin = rect->anchorMin(), amax = rect->anchorMax(), delta = rect->sizeDelta();
+            const Vector2 pivot = rect->pivot();
+            size = {(amax.x - amin.x) * parentSize.x + delta.x, (amax.y - amin.y) * parentSize.y + delta.y};
+            local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        }
+        if (all & (kImage | kRaw | kText)) {
+            for (int i = 0; i < n; ++i) {
+                if (!(kinds[i] & (kImage | kRaw | kText))) continue;
+                Component& c = o.GetComponentAt(i);
+                if (!c.enabled() || c.pendingDestroy()) continue;
+                if (kinds[i] & kImage)
+                    Image(static_cast<UIImage&>(c), rect ? local : static_cast<UIImage&>(c).rect().rect(), s);
+                else if (kinds[i] & kRaw)
+                    Raw(static_cast<UIRawImage&>(c), rect ? local : static_cast<UIRawImage&>(c).rect().rect(), s);
+                else
+                    Text(static_cast<UIText&>(c), s);
+            }
+        }
+        if (clip && clip->enabled()) {
             Rect b = clip->ScreenBounds();
             s.clip = s.clipped ? Intersect(s.clip, b) : b;
             s.clipped = true;
         }
-        for (Object* child : o.children()) Visit(*child, s);
+        for (Object* child : o.children()) Visit(*child, s, size);
+        chain.pop_back();
     }
 };
 
@@ -287,13 +397,15 @@ void UIDrawList::Build() {
         for (Object* o = &c->object(); o; o = o->parent())
             if (auto* cc = o->Get<UICanvas>(); cc && cc->isRoot()) dc.camera = cc->worldCamera;
         canvases.push_back(std::move(dc));
-        Builder b{*this, &canvases.back(), &c->object()};
-        // State from above a nested canvas: its groups and clips.
+        std::vector<Level> levels;
+        Builder b{*this, &canvases.back(), &c->object(), levels};
+        // State from above a nested canvas: its groups and clips, and the placements of its ancestors.
         Builder::State s;
         std::vector<Object*> chain;
         for (Object* p = c->object().parent(); p; p = p->parent()) chain.push_back(p);
         for (size_t i = chain.size(); i-- > 0;) {
             Object& p = *chain[i];
+            levels.push_back(LevelOf(p));
             if (auto* g = p.Get<UIGroup>(); g && g->enabled())
                 s.alpha = (g->ignoreParentGroups ? 1.0f : s.alpha) * g->alpha;
             if (auto* clip = p.Get<UIClip>(); clip && clip->enabled()) {
@@ -302,7 +414,9 @@ void UIDrawList::Build() {
                 s.clipped = true;
             }
         }
-        b.Visit(c->object(), s);
+        const Object* above = c->object().parent();
+        const UIRect* aboveRect = above ? above->Get<UIRect>() : nullptr;
+        b.Visit(c->object(), s, aboveRect ? aboveRect->size() : Vector2{0, 0});
     }
 }
 

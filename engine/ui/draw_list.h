@@ -16,6 +16,7 @@ namespace qf {
 class Object;
 class UICanvas;
 class UIFont;
+class RenderTarget;
 
 struct UIVertex {
     Vector2 position;  // screen pixels (world units for world canvases)
@@ -24,6 +25,8 @@ struct UIVertex {
 
 struct UIMesh {
     std::string texture;  // the atlas's texture, a raw image's texture, or "" (plain colour)
+    // A raw image's render target (drawn from what its camera drew; texture is then ""). UVs are 0..1.
+    std::shared_ptr<RenderTarget> renderTarget;
     Color color;
     std::shared_ptr<const Material> material;
     uint32_t firstVertex = 0, vertexCount = 0;  // triangles, three vertices each

@@ -142,8 +142,9 @@ void ToGl(const Matrix4x4& m, float out[16]) {
 struct FrameTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
-    void Make(int w, int h) {
-        if (fbo && w == width && h == height) return;
+    // True when it made a new frame buffer (left bound).
+    bool Make(int w, int h) {
+        if (fbo && w == width && h == height) return false;
         Free();
         width = w;
         height = h;
@@ -163,6 +164,7 @@ struct FrameTarget {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("window: an off-screen frame buffer is incomplete");
+        return true;
     }
     void Free() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -291,7 +293,17 @@ struct GlRenderer::Impl {
     FrameTarget* TargetFor(const std::shared_ptr<RenderTarget>& t) {
         auto& g = targets[t.get()];
         g.source = t;
-        g.frame.Make(t->width(), t->height());
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        if (g.frame.Make(t->width(), t->height())) {
+            // A new target is transparent until a camera draws into it (a raw image may show it first).
+            const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (scissor) glEnable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        }
         return &g.frame;
     }
 
@@ -492,12 +504,17 @@ struct GlRenderer::Impl {
                     std::shared_ptr<const Texture> tex = mesh.texture.empty() ? nullptr : Texture::Load(mesh.texture);
                     // Atlas images give texture pixels, raw images 0..1.
                     const Object* src = item.source.get();
-                    const bool normalised = src && src->Get<UIRawImage>() != nullptr;
+                    const bool normalised = mesh.renderTarget || (src && src->Get<UIRawImage>() != nullptr);
                     if (tex && !normalised)
                         glUniform2f(uiUvScale, 1.0f / static_cast<float>(tex->width()), 1.0f / static_cast<float>(tex->height()));
                     else
                         glUniform2f(uiUvScale, 1, 1);
-                    glBindTexture(GL_TEXTURE_2D, TextureFor(tex));
+                    if (mesh.renderTarget) {
+                        // What the target's camera drew this frame (cameras with targets draw first).
+                        glBindTexture(GL_TEXTURE_2D, TargetFor(mesh.renderTarget)->color);
+                    } else {
+                        glBindTexture(GL_TEXTURE_2D, TextureFor(tex));
+                    }
                     glUniform4f(uiColor, mesh.color.r, mesh.color.g, mesh.color.b, mesh.color.a);
                     UiMaterial(mesh.material.get(), canvas);
                     glBindVertexArray(uiVao);
@@ -761,6 +778,14 @@ void GlRenderer::BlitToWindow(int windowWidth, int windowHeight) {
     glBlitFramebuffer(0, 0, s.screen.width, s.screen.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::BindScreen() const {
+    const Impl& s = *impl_;
+    if (!s.screen.fbo) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);
+    glViewport(0, 0, s.screen.width, s.screen.height);
+    return true;
 }
 
 std::shared_ptr<Texture> GlRenderer::ReadFrame() const {

@@ -25,6 +25,8 @@ public:
     // Copies the screen frame to the window's framebuffer.
     void BlitToWindow(int windowWidth, int windowHeight);
     std::shared_ptr<Texture> ReadFrame() const;
+    // Binds the screen frame for drawing over it (the developer overlay); false before the first draw.
+    bool BindScreen() const;
 
     struct Impl;
 

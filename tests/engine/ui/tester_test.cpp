@@ -147,6 +147,58 @@ TEST_F(UITesterTest, SlicedAndFilledImagesAndNativeSize) {
     }
 }
 
+// Vertices are the elements' own corners carried to the screen through every parent's placement, rotated and
+// scaled ones included, exactly as the transform gives them.
+TEST_F(UITesterTest, DrawListVerticesAreTheTransformedCornersOfEachElement) {
+    Object& canvas = Canvas();
+    Object& tilted = Element(canvas, "Tilted", {40, -30}, {300, 200});
+    tilted.SetLocalEulerAngles({0, 0, 30});
+    tilted.SetLocalScale({1.5f, 0.5f, 1});
+    Object& inner = Image(tilted, "Inner", {20, 10}, {80, 60});
+    inner.SetLocalScale({2, 2, 1});
+    Object& flat = Image(canvas, "Flat", {-100, 200}, {50, 50});
+    qf::UIDrawList list;
+    list.Build();
+    const auto& items = list.canvases.at(0).items;
+    ASSERT_EQ(items.size(), 2u);
+    for (size_t k = 0; k < items.size(); ++k) {
+        Object& o = k == 0 ? inner : flat;
+        SCOPED_TRACE(o.name());
+        const qf::Rect r = o.Get<qf::UIRect>()->rect();
+        const auto& m = list.meshes[items[k].index];
+        ASSERT_EQ(m.vertexCount, 6u);
+        const qf::Vector2 corners[6] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()},
+                                        {r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        for (int i = 0; i < 6; ++i) {
+            const qf::Vector3 w = o.TransformPoint({corners[i].x, corners[i].y, 0});
+            EXPECT_EQ(list.vertices[m.firstVertex + i].position, qf::Vector2(w.x, w.y)) << "vertex " << i;
+        }
+    }
+}
+
+TEST_F(UITesterTest, RawImagesDrawTheirTextureOrTheRenderTargetTheyShow) {
+    Object& canvas = Canvas();
+    auto& byName = Element(canvas, "Banner", {0, 0}, {100, 50}).AddComponent<qf::UIRawImage>();
+    byName.texture = "Textures/Frames.png";
+    auto target = std::make_shared<qf::RenderTarget>(64, 64);
+    auto& portrait = Element(canvas, "Portrait", {0, 200}, {100, 100}).AddComponent<qf::UIRawImage>();
+    portrait.texture = "Textures/Frames.png";  // the target wins while set
+    portrait.renderTarget = target;
+    qf::UIDrawList list;
+    list.Build();
+    const auto& items = list.canvases.at(0).items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(list.meshes[items[0].index].texture, "Textures/Frames.png");
+    EXPECT_EQ(list.meshes[items[0].index].renderTarget, nullptr);
+    EXPECT_EQ(list.meshes[items[1].index].texture, "");
+    EXPECT_EQ(list.meshes[items[1].index].renderTarget, target);
+    EXPECT_EQ(list.vertices[list.meshes[items[1].index].firstVertex + 2].uv, Vector2(1, 1));
+    target->Release();
+    list.Build();
+    ASSERT_EQ(list.canvases.at(0).items.size(), 1u);  // a released target shows nothing
+    EXPECT_EQ(list.canvases.at(0).items[0].source->name(), "Banner");
+}
+
 // The focus-mask contract: the dim image blocks the screen and its presses bubble to the presenter; the
 // click-through over the hole forwards to the first thing below carrying a button, and stops there.
 struct Presenter : qf::Component, qf::IPointerDownReceiver {
