@@ -12,6 +12,7 @@
 #include "engine/frame/app.h"
 #include "engine/frame/engine.h"
 #include "engine/frame/input.h"
+#include "engine/platform/window/dev_overlay.h"
 #include "engine/platform/window/gl_renderer.h"
 #include "engine/platform/window/sdl_keys.h"
 #include "engine/render/scene_draw_list.h"
@@ -67,6 +68,8 @@ struct DesktopWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<DevOverlay> overlay;  // made on first show
+    bool overlayShown = false;
     std::shared_ptr<WindowPlatform> platform;
     int renderHook = -1;
     WindowFrameStats stats;
@@ -169,6 +172,7 @@ DesktopWindow::~DesktopWindow() {
     if (s.renderHook >= 0) Engine::RemoveHook(s.renderHook);
     App::SetPlatform(nullptr);
     SDL_GL_MakeCurrent(s.window, s.context);
+    s.overlay.reset();
     s.renderer.reset();
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);
@@ -194,8 +198,29 @@ void DesktopWindow::Draw() {
     SDL_GL_MakeCurrent(s.window, s.context);
     const SceneDrawList list = BuildSceneDrawList();
     s.renderer->Draw(list, width(), height(), s.stats);
+    if (s.overlayShown && s.overlay && s.renderer->BindScreen()) {
+        try {
+            s.overlay->Draw(s.stats, width(), height());
+        } catch (const std::exception& e) {
+            Log::Error(std::string("window: the developer overlay failed: ") + e.what());
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glFinish();
     s.stats.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void DesktopWindow::ShowDevOverlay(bool on) {
+    State& s = *state_;
+    if (on && !s.overlay) {
+        SDL_GL_MakeCurrent(s.window, s.context);
+        s.overlay = std::make_unique<DevOverlay>(s.window, s.context);
+    }
+    s.overlayShown = on;
+}
+
+bool DesktopWindow::devOverlayShown() const {
+    return state_->overlayShown;
 }
 
 void DesktopWindow::Present() {
@@ -214,6 +239,9 @@ void DesktopWindow::PumpEvents() {
     State& s = *state_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) ShowDevOverlay(!s.overlayShown);
+        // What the overlay uses (a press on its windows, typing into it) is not the game's.
+        if (s.overlayShown && s.overlay && s.overlay->Handle(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 App::RequestQuitFromSystem();

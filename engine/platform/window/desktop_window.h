@@ -49,6 +49,11 @@ public:
     void Draw();
     const WindowFrameStats& stats() const;
 
+    // The developer overlay (frame statistics and a UI tree inspector) over the frame; F1 toggles it. While it
+    // shows, the pointer and keys it uses do not reach the game.
+    void ShowDevOverlay(bool on);
+    bool devOverlayShown() const;
+
     struct State;
 
 private:

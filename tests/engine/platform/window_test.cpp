@@ -351,6 +351,86 @@ TEST_F(DesktopWindowUiTest, ChineseTextIsDrawnOnItsPanelAndAClickReachesTheButto
     EXPECT_EQ(clicks, 1);
 }
 
+// A portrait camera draws into its target first; a raw image on the overlay shows what it drew, and a released
+// target shows nothing.
+TEST_F(DesktopWindowUiTest, ARawImageShowsWhatACameraDrewIntoItsRenderTarget) {
+    MainCamera();
+    auto& side = qf::Object::Create("Portrait Camera");
+    side.SetPosition({0, 0, -5});
+    auto& portrait = side.AddComponent<qf::Camera>();
+    portrait.target = std::make_shared<qf::RenderTarget>(64, 64, 16);
+    portrait.clearColor = qf::Color(0, 1, 0, 1);
+    portrait.order = 10;
+    auto& canvas = qf::Object::Create("Canvas");
+    canvas.AddComponent<qf::UICanvas>().FitScreen();
+    auto& shown = Element(canvas, "Portrait", {-150, 0}, {200, 200});
+    auto& raw = shown.AddComponent<qf::UIRawImage>();
+    raw.renderTarget = portrait.target;
+    auto& empty = Element(canvas, "NeverDrawn", {150, 0}, {200, 200});
+    empty.AddComponent<qf::UIRawImage>().renderTarget = std::make_shared<qf::RenderTarget>(32, 32);
+
+    world.Frames(1);
+    auto centre = [](qf::Object& o) {
+        auto c = o.Get<qf::UIRect>()->WorldCorners();
+        return qf::Vector3{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0};
+    };
+    auto frame = window->ReadFrame();
+    ASSERT_NE(frame, nullptr);
+    const qf::Color32 background = frame->GetPixel(2, 2);
+    const qf::Color32 p = PixelAt(*frame, centre(shown));
+    EXPECT_GT(p.g, 200) << "the target camera's green clear";
+    EXPECT_LT(p.r, 40);
+    // A target no camera draws into is transparent: the scene shows through.
+    EXPECT_FALSE(Differs(PixelAt(*frame, centre(empty)), background));
+
+    portrait.target->Release();
+    world.Frames(1);
+    EXPECT_FALSE(Differs(PixelAt(*window->ReadFrame(), centre(shown)), background));
+}
+
+// The developer overlay draws over the frame when F1 shows it, and a click on its windows is not the game's.
+TEST_F(DesktopWindowUiTest, F1ShowsTheDeveloperOverlayAndItsWindowsKeepTheirClicks) {
+    MainCamera();
+    auto& canvas = qf::Object::Create("Canvas");
+    canvas.AddComponent<qf::UICanvas>().FitScreen();
+    qf::UIRouter::Ensure();
+    auto& backdrop = Element(canvas, "Backdrop", {0, 0}, {720, 1280});
+    backdrop.Get<qf::UIRect>()->SetAnchors({0, 0}, {1, 1});
+    backdrop.Get<qf::UIRect>()->SetSizeDelta({0, 0});
+    backdrop.AddComponent<qf::UIImage>().color = qf::Color::white();
+    int clicks = 0;
+    backdrop.AddComponent<qf::UIButton>().clicked.Add([&] { ++clicks; });
+    auto pressF1 = [&] {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F1;
+        SDL_PushEvent(&key);
+        window->PumpEvents();
+        world.Frames(3);  // the overlay sizes its windows over its first frames
+    };
+    // Inside the statistics window, which opens at the top left.
+    const qf::Vector2 onOverlay{40, static_cast<float>(window->height() - 1 - 45)};
+    world.Frames(1);
+    EXPECT_FALSE(window->devOverlayShown());
+    const qf::Color32 before = window->ReadFrame()->GetPixel(40, window->height() - 1 - 45);
+    EXPECT_GT(before.r, 200);
+
+    pressF1();
+    ASSERT_TRUE(window->devOverlayShown());
+    const qf::Color32 shown = window->ReadFrame()->GetPixel(40, window->height() - 1 - 45);
+    EXPECT_TRUE(Differs(shown, before)) << "the overlay's window over the white backdrop";
+    Click(onOverlay);
+    EXPECT_EQ(clicks, 0) << "the overlay keeps the click on its window";
+    Click({onOverlay.x, 300});  // outside its windows the game is played as usual
+    EXPECT_EQ(clicks, 1);
+
+    pressF1();
+    EXPECT_FALSE(window->devOverlayShown());
+    EXPECT_FALSE(Differs(window->ReadFrame()->GetPixel(40, window->height() - 1 - 45), before));
+    Click(onOverlay);
+    EXPECT_EQ(clicks, 2);
+}
+
 struct LifeRecorder : qf::Component {
     std::vector<std::string>* journal = nullptr;
     void OnFocusChanged(bool focused) override { journal->push_back(focused ? "focus gained" : "focus lost"); }
