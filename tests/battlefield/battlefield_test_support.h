@@ -2,6 +2,7 @@
 // Battlefield test helpers: unit templates made in code from the combat fixtures' melee soldier (with an ink
 // consumer, a chosen unit kind and a model collider of a chosen size), a top-down main camera, drawing areas and
 // canvases wired the way the battle scene wires them.
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/content/resources.h"
 #include "engine/frame/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_target.h"
 #include "support/combat_field.h"
 
 namespace bftest {
@@ -100,7 +102,9 @@ inline std::shared_ptr<const qf::Template> UnitTemplate(const UnitSpec& spec = {
     return t;
 }
 
-// A main camera looking straight down on the field from 40 units up, orthographic, 20 units half-height.
+// A main camera looking straight down on the field from 40 units up, orthographic, 16 units half-size, drawing into
+// a square 1024-pixel target: 32 pixels a unit, so whole pixels map to world X without rounding and strokes along X
+// sample exact distances.
 inline qf::Camera& TopCamera(qf::Vector3 over = qf::Vector3(8, 0, 15)) {
     qf::Object& o = qf::Object::Create("Main Camera");
     o.SetTag("MainCamera");
@@ -108,13 +112,15 @@ inline qf::Camera& TopCamera(qf::Vector3 over = qf::Vector3(8, 0, 15)) {
     o.SetRotation(qf::Quaternion::Euler(90, 0, 0));
     auto& camera = o.AddComponent<qf::Camera>();
     camera.orthographic = true;
-    camera.orthographicSize = 20;
+    camera.orthographicSize = 16;
+    camera.target = std::make_shared<qf::RenderTarget>(1024, 1024);
     return camera;
 }
 
+// The whole pixel over a world point.
 inline qf::Vector2 ScreenOf(const qf::Camera& camera, qf::Vector3 world) {
     qf::Vector3 p = camera.WorldToScreenPoint(world);
-    return {p.x, p.y};
+    return {std::round(p.x), std::round(p.y)};
 }
 
 // A drawing area: a box collider on the drawing layer spanning [corner, far] in x and z, its top at y = 0.
