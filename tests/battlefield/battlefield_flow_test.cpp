@@ -3,6 +3,7 @@
 // reused, and the refill strategy tops the pool up until it stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "battlefield/combat_data_manager.h"
 #include "battlefield/grid/builder_tools.h"
 #include "battlefield/grid/grid_system.h"
+#include "combat/templates/template_field.h"
+#include "core/config/character_mapping.h"
 #include "core/config/config_data.h"
 #include "core/framework/event_dictionary.h"
 #include "core/framework/quillfray_events.h"
@@ -20,8 +23,24 @@ namespace {
 
 using qf::Vector3;
 
+// Where the stroke sampler puts units for samples along a line, each `step` after the previous one.
+std::vector<float> PredictedRow(float start, float step, int samples, float space) {
+    std::vector<float> row{start};
+    float dis = 0, last = start;
+    for (int i = 1; i <= samples; ++i) {
+        float p = start + step * static_cast<float>(i);
+        dis += step;
+        auto n = static_cast<int>(dis / space);
+        if (n <= 0) continue;
+        dis = 0;
+        for (int k = 1; k <= n; ++k) row.push_back(k == n ? p : last + (p - last) * static_cast<float>(k) / n);
+        last = p;
+    }
+    return row;
+}
+
 TEST(BattlefieldFlow, StrokeThroughThePointerOnTheShippedLayout) {
-    bftest::BattlefieldField field;
+    TemplateField field(TemplateField::Options{.bases = false});  // the shipped templates and tables
     CombatDataManager::Instance().Initialize();
 
     // The grid at the origin with cell 1, laid out from the shipped pair 1.
@@ -48,7 +67,7 @@ TEST(BattlefieldFlow, StrokeThroughThePointerOnTheShippedLayout) {
     strategy.autoFillInkPercent = 5;
     std::vector<std::pair<float, int>> countdown;
     strategy.AddPercentageChanged([&](int v) { countdown.emplace_back(qf::Time::time(), v); });
-    auto infantry = bftest::UnitTemplate();
+    auto infantry = CharacterMapping::GetCharacterPrefab(DrawItem::Infantry);
     bftest::Canvases canvases = bftest::MakeCanvases(infantry, &strategy);
     DrawCanvas& player = *canvases.player;
     player.SetInkPoolMax(100);
@@ -58,7 +77,10 @@ TEST(BattlefieldFlow, StrokeThroughThePointerOnTheShippedLayout) {
     qf::Camera& camera = bftest::TopCamera();
 
     std::vector<std::pair<float, qf::Ref<Character>>> created;
-    int stops = 0;
+    int stops = 0, lacks = 0;
+    EventManager::Instance().AddListener(
+        QuillfrayEvents::event_CharacterLackInk,
+        EventManager::OnEventHandler::FromClosure([&](const EventDesc<>&, const EventArgs&) { ++lacks; }));
     EventManager::Instance().AddListener(
         QuillfrayEvents::event_CreateUnit,
         EventManager::OnEventHandler::FromClosure([&](const EventDesc<>&, const EventArgs& a) {
@@ -72,7 +94,7 @@ TEST(BattlefieldFlow, StrokeThroughThePointerOnTheShippedLayout) {
     EventDictionary::event_GameSceneStart.Broadcast();
     EventDictionary::uiEvent_SelectUnit.Broadcast(infantry);
     EventDictionary::event_BattleStart.Broadcast();
-    ASSERT_FLOAT_EQ(player._space, 1);
+    const std::vector<float> predicted = PredictedRow(3, 0.5f, 20, player._space);
     ASSERT_TRUE(input.CanDraw());
 
     // A press, a straight drag of 10 world units over 20 frames and a release.
@@ -87,21 +109,23 @@ TEST(BattlefieldFlow, StrokeThroughThePointerOnTheShippedLayout) {
     std::vector<Character*> row;
     for (Character* c : qf::FindAll<Character>())
         if (c->group == 0 && !CharacterUtils::IsBase(*c)) row.push_back(c);
-    ASSERT_EQ(row.size(), 11u) << "11 units at spacing 1";
-    EXPECT_EQ(qf::Pools::Named("SoldierPool").count(*infantry), 11);
-    for (size_t i = 0; i < row.size(); ++i)
-        EXPECT_NEAR(row[i]->object().position().x, 3 + static_cast<float>(i), 1e-3) << i;
-    EXPECT_FLOAT_EQ(player.GetInkPoolValue(), 100 - 11 * 5);
+    // 5 ink each while refilling: the pool of 100 pays for 20 at most, the rest is refused one by one.
+    const int units = std::min(static_cast<int>(predicted.size()), 20);
+    ASSERT_EQ(static_cast<int>(row.size()), units) << "spacing " << player._space;
+    EXPECT_EQ(qf::Pools::Named("SoldierPool").count(*infantry), units);
+    for (size_t i = 0; i < row.size(); ++i) EXPECT_NEAR(row[i]->object().position().x, predicted[i], 1e-3) << i;
+    EXPECT_FLOAT_EQ(player.GetInkPoolValue(), static_cast<float>(100 - units * 5));
+    EXPECT_EQ(lacks, static_cast<int>(predicted.size()) - units);
     EXPECT_EQ(CombatDataManager::Instance().GetLastCombatData()->playerRecord.drawCount, 1);
     EXPECT_FALSE(input.currentLine.alive());
 
     qf::RunSeconds(0.7);
-    ASSERT_EQ(created.size(), 11u);
+    ASSERT_EQ(static_cast<int>(created.size()), units);
     for (auto& [t, unit] : created) {
         EXPECT_NEAR(t - releasedAt, 0.6, 0.021);
         EXPECT_TRUE(unit.alive());
     }
-    EXPECT_EQ(CombatDataManager::Instance().GetLastCombatData()->playerRecord.unitCount, 11);
+    EXPECT_EQ(CombatDataManager::Instance().GetLastCombatData()->playerRecord.unitCount, units);
 
     // The trail fades over 4 s; the next stroke takes the same line.
     qf::RunSeconds(3.2);
