@@ -1,6 +1,5 @@
 #include "battlefield/draw/base_draw_canvas.h"
 
-#include "combat/mesh/combine_mesh.h"
 #include "combat/unit/character.h"
 #include "combat/util/utils.h"
 #include "combat/vfx/visual_effects.h"
@@ -17,10 +16,7 @@ int32_t BaseColorId() {
     return id;
 }
 
-void AfterSpawn(qf::Object& unit) {
-    if (auto* changer = unit.FindInChildren<MaterialChanger>(true)) changer->SyncMaterialWithGroup();
-    if (auto* root = unit.FindInChildren<CombineSkinnedMeshRoot>()) root->CombinGroups();
-}
+void AfterSpawn(qf::Object& unit) { ApplySideLook(unit); }
 
 qf::Bounds BoundsOf(const qf::Object& object) {
     return DimensionUtils::GetBounds(object);

@@ -285,3 +285,53 @@ TEST_F(DrawCanvasTest, GroupIndexesCanvasesBySideAndRunningListsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawCanvasTest, SelfPlacingCanvasPlacesWhileHeldAndColoursItsIndicator) {
+    bftest::Area(0, Vector3(0, 0, 0), Vector3(16, 0, 10));
+    qf::Camera& camera = bftest::TopCamera();
+    qf::Object& indicator = qf::Object::Create("Indicator");
+    indicator.AddComponent<qf::MeshDrawer>();
+    indicator.SetActive(false);
+    player.autoGenerate = true;
+    player.indicator = qf::Ref<qf::Object>(indicator);
+    player.prefab = CountedTemplate("Placed");
+    player.inkPool->capacity = 100;
+    qf::RunFrames(1);
+    const qf::Vector2 at = bftest::ScreenOf(camera, Vector3(4, 0, 4));
+    qf::Input::ScriptIn(1, {qf::InputEvent::Kind::PointerDown, qf::Key::None, at});
+    qf::RunFrames(1);
+    EXPECT_EQ(PoolTaken(), 1) << "placed at the press";
+    EXPECT_TRUE(indicator.activeOwn());
+    auto colour = [&] { return indicator.Get<qf::MeshDrawer>()->OwnMaterial(0).GetColor("_BaseColor"); };
+    EXPECT_EQ(colour(), qf::Color(0, 1, 0, 0.7f)) << "the spot was free";
+    EXPECT_EQ(indicator.localScale(), player.lastBounds().size());
+    qf::RunFrames(2);  // still held on the same spot: now occupied
+    EXPECT_EQ(PoolTaken(), 1);
+    EXPECT_EQ(colour(), qf::Color(1, 0, 0, 0.7f));
+    qf::Input::ScriptIn(1, {qf::InputEvent::Kind::PointerUp, qf::Key::None, at});
+    qf::RunFrames(2);
+    EXPECT_FALSE(indicator.activeOwn()) << "hidden once the pointer is up";
+}
+
+TEST_F(DrawCanvasTest, QueuedRowThePoolCanPay) {
+    player.soldierPoss = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(3, 0, 0), Vector3(6, 0, 0)};
+    struct Case {
+        float ink;
+        int units;
+        float length;
+    };
+    for (const Case& c : {Case{21, 4, 6}, Case{20, 4, 6}, Case{12, 2, 1}, Case{4, 0, 0}}) {
+        SCOPED_TRACE(c.ink);
+        player.inkPool->capacity = c.ink;
+        player._accumuSpace.clear();
+        EXPECT_EQ(player.CanProduceNum(), c.units);
+        EXPECT_EQ(player.ProduceSpace(), c.length);
+    }
+    player.inkPool->fillinkNum = 33;
+    player.ExcuteFillInk();
+    EXPECT_EQ(player.GetInkPoolValue(), 33);
+}
+
+}  // namespace

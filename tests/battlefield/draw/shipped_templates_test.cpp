@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "battlefield/draw/draw_area.h"
 #include "battlefield/draw/draw_canvas.h"
+#include "combat/unit/draw_item_holder.h"
 #include "battlefield/draw/template_prototype.h"
 #include "battlefield/ink/ink_consumer.h"
 #include "battlefield/register.h"
@@ -50,6 +52,24 @@ TEST(ShippedTemplates, SecondSingleSpawnOnAStandingInfantryIsRefused) {
     EXPECT_EQ(canvas.Generate(qf::Vector3(2, 0, 2)), nullptr) << "the first unit stands there";
     EXPECT_TRUE(canvas.overlapping());
     EXPECT_NE(canvas.Generate(qf::Vector3(-8, 0, 12)), nullptr) << "a free spot";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedTemplates, SwitcherSetsEveryCanvasToItsUnitKind) {
+    TemplateField field(TemplateField::Options{.ground = false, .bases = false});
+    RegisterBattlefieldComponents();
+    qf::Object& g = qf::Object::Create("Group");
+    auto& group = g.AddComponent<DrawCanvasGroup>();
+    for (int i = 0; i < 2; ++i) qf::Object::Create("Canvas", g).AddComponent<DrawCanvas>();
+    qf::Object& s = qf::Object::Create("Switcher");
+    s.AddComponent<DrawItemHolder>().drawItem = DrawItem::Archer;
+    auto& switcher = s.AddComponent<DrawSwitcher>();
+    switcher.canvasGroup = qf::Ref<DrawCanvasGroup>(group);
+    switcher.Switch();
+    for (DrawCanvas* c : group.Canvases()) EXPECT_EQ(c->prefab, CharacterMapping::GetCharacterPrefab(DrawItem::Archer));
 }
 
 }  // namespace
