@@ -16,7 +16,9 @@ int32_t BaseColorId() {
     return id;
 }
 
-void AfterSpawn(qf::Object& unit) { ApplySideLook(unit); }
+void AfterSpawn(qf::Object& unit) {
+    ApplySideLook(unit);
+}
 
 qf::Bounds BoundsOf(const qf::Object& object) {
     return DimensionUtils::GetBounds(object);

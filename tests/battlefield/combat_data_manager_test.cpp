@@ -5,6 +5,7 @@
 #include "battlefield/battlefield_test_support.h"
 #include "core/framework/event_dictionary.h"
 #include "core/framework/quillfray_events.h"
+#include "core/framework/singleton_registry.h"
 #include "core/player/hero_data_manager.h"
 #include "core/player/prefs_data_manager.h"
 #include "core/player/soldier_data_manager.h"
@@ -85,6 +86,20 @@ TEST_F(CombatRecordTest, SkillUsesCountForTheDeployedHeroAndANewBattleReplacesTh
     EXPECT_NE(second, first);
     EXPECT_TRUE(second->playerRecord.skillsData.empty());
     EXPECT_EQ(first->playerRecord.skillsData.at("100"), 3) << "a reader of the old record keeps its values";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CombatRecordTest, AFreshManagerKeepsOneHandler) {
+    SingletonSlot<CombatDataManager>::Forget();
+    EventDictionary::event_GameSceneStart.Broadcast();  // the old registration makes the new instance
+    Announce({}, 0);
+    auto record = CombatDataManager::Instance().GetLastCombatData();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->playerRecord.unitCount, 1) << "counted once";
+    EXPECT_EQ(EventManager::Instance().ListenerCount(QuillfrayEvents::event_CreateUnit), 1u);
 }
 
 }  // namespace

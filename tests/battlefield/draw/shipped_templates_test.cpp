@@ -7,11 +7,11 @@
 
 #include "battlefield/draw/draw_area.h"
 #include "battlefield/draw/draw_canvas.h"
-#include "combat/unit/draw_item_holder.h"
 #include "battlefield/draw/template_prototype.h"
 #include "battlefield/ink/ink_consumer.h"
 #include "battlefield/register.h"
 #include "combat/templates/template_field.h"
+#include "combat/unit/draw_item_holder.h"
 #include "core/config/character_mapping.h"
 #include "engine/base/enum_info.h"
 
@@ -26,13 +26,13 @@ TEST(ShippedTemplates, DrawnSoldiersPayInkWhileBasesHeroesAndBossesAreFree) {
         SCOPED_TRACE(qf::EnumInfo<DrawItem>::Name(value));
         auto t = CharacterMapping::GetCharacterPrefab(value);
         bool isFree = std::find(std::begin(free), std::end(free), value) != std::end(free);
-        EXPECT_EQ(TemplatePrototype::Get<IInkConsumer>(t.get()) == nullptr, isFree);
+        EXPECT_EQ(TemplatePrototype::Get<IInkConsumer>(t) == nullptr, isFree);
         if (!isFree) {
-            EXPECT_GT(TemplatePrototype::Get<IInkConsumer>(t.get())->GetConsumeInk(0), 0);
+            EXPECT_GT(TemplatePrototype::Get<IInkConsumer>(t)->GetConsumeInk(0), 0);
         }
     }
     for (HeroItem hero : {HeroItem::Brannoc, HeroItem::Ostrel, HeroItem::Tavish, HeroItem::Merrowin, HeroItem::Ysolde})
-        EXPECT_EQ(TemplatePrototype::Get<IInkConsumer>(CharacterMapping::GetCharacterPrefab(hero).get()), nullptr);
+        EXPECT_EQ(TemplatePrototype::Get<IInkConsumer>(CharacterMapping::GetCharacterPrefab(hero)), nullptr);
 }
 
 TEST(ShippedTemplates, SecondSingleSpawnOnAStandingInfantryIsRefused) {

@@ -26,13 +26,13 @@ TEST(InkConsumerTest, PricePerSide) {
     SoldierDataManager::Instance().SetLevel("10000", 3);
 
     auto unit = bftest::UnitTemplate();
-    auto* consumer = TemplatePrototype::Get<InkConsumer>(unit.get());
+    auto* consumer = TemplatePrototype::Get<InkConsumer>(unit);
     ASSERT_NE(consumer, nullptr);
     EXPECT_EQ(consumer->GetConsumeInk(0), 9) << "the player's level 3";
     EXPECT_EQ(consumer->GetConsumeInk(1), 4) << "the enemy level, below the player's own level";
     EXPECT_EQ(consumer->GetConsumeInk(2), 4) << "any other side: the last price";
     EXPECT_EQ(consumer->drawItem, DrawItem::Infantry);
-    EXPECT_EQ(TemplatePrototype::Get<IInkConsumer>(unit.get()), consumer) << "the same stand-in every time";
+    EXPECT_EQ(TemplatePrototype::Get<IInkConsumer>(unit), consumer) << "the same stand-in every time";
 }
 
 }  // namespace
