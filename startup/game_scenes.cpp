@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "ads/analytics/game_report_manager.h"
 #include "ads/kit/velto_settings.h"
+#include "battlefield/register.h"
 #include "combat/unit/register.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
@@ -21,6 +22,7 @@ void RegisterGameScenes() {
     // Layer names and the collision matrix before any template names a layer.
     qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
     RegisterCombatComponents();
+    RegisterBattlefieldComponents();
     qf::Components::Register<qf::SceneLoader>();
     qf::Components::Register<GameLoad>();
     qf::Components::Register<GameAdFactory>();
