@@ -240,8 +240,14 @@ void DesktopWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) ShowDevOverlay(!s.overlayShown);
-        // What the overlay uses (a press on its windows, typing into it) is not the game's.
-        if (s.overlayShown && s.overlay && s.overlay->Handle(e)) continue;
+        // What the overlay uses (a press on its windows, typing into it) is not the game's. Releases always reach
+        // the game (one that never saw the press ignores them), and so do moves while the finger is down, so a
+        // press the game took is never left held because the pointer ended over the overlay.
+        if (s.overlayShown && s.overlay && s.overlay->Handle(e)) {
+            const bool release = e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYUP || e.type == SDL_FINGERUP;
+            const bool drag = e.type == SDL_MOUSEMOTION && s.leftDown;
+            if (!release && !drag) continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 App::RequestQuitFromSystem();

@@ -423,12 +423,32 @@ TEST_F(DesktopWindowUiTest, F1ShowsTheDeveloperOverlayAndItsWindowsKeepTheirClic
     EXPECT_EQ(clicks, 0) << "the overlay keeps the click on its window";
     Click({onOverlay.x, 300});  // outside its windows the game is played as usual
     EXPECT_EQ(clicks, 1);
+    // A press the game took and a release over the overlay: the game's finger is lifted all the same.
+    auto button = [&](Uint32 type, qf::Vector2 p) {
+        const int x = static_cast<int>(p.x), y = window->height() - 1 - static_cast<int>(p.y);
+        SDL_WarpMouseInWindow(nullptr, x, y);
+        SDL_Delay(50);
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+        window->PumpEvents();
+        world.Frames(1);
+    };
+    button(SDL_MOUSEBUTTONDOWN, {onOverlay.x, 300});
+    EXPECT_TRUE(qf::Input::pointerHeld());
+    button(SDL_MOUSEBUTTONUP, onOverlay);
+    EXPECT_FALSE(qf::Input::pointerHeld());
+    EXPECT_TRUE(qf::Input::pointerReleased());
+    EXPECT_EQ(clicks, 2) << "pressed and released on the backdrop, as the game sees it";
 
     pressF1();
     EXPECT_FALSE(window->devOverlayShown());
     EXPECT_FALSE(Differs(window->ReadFrame()->GetPixel(40, window->height() - 1 - 45), before));
     Click(onOverlay);
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
 }
 
 struct LifeRecorder : qf::Component {
