@@ -344,6 +344,13 @@ TEST_F(SkillHit, TheRepelPushesFourUnitsInSixTenthsOfASecondThenEndsTheHit) {
     EXPECT_FALSE(enemy.beSkillAttackEffectState->qResilience->canQScale);
     const qf::Vector3 moved = enemy.Model()->position() - from;
     EXPECT_NEAR(qf::Vector3::Dot(moved, away), 4.0f, 0.05f);
+
+    // An attacker gone before the push starts: nothing to push from, the hit ends at once.
+    ASSERT_TRUE(enemy2.SetState<IdleState>());
+    enemy2.combatContext->SetBeHitFlyParam(&caster, &repel);
+    enemy2.combatContext->attacker = {};
+    ASSERT_TRUE(enemy2.SetState<BeSkillAttackEffectState>());
+    EXPECT_FALSE(enemy2.combatContext->beHitFly);
 }
 
 TEST_F(SkillHit, AnObstacleStopsTheFlingAndSquashesOncePerFling) {

@@ -150,6 +150,23 @@ TEST_F(SkillPanel, InitHidesThePanelAndEveryButtonAndEachSkillShowsItsOwn) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(SkillPanel, AButtonWithoutItsFillIsReportedAndTheOthersStillFill) {
+    qf::ScopedLogCapture log;
+    qf::Object::Create("Skill2", *panelObject).AddComponent<qf::UIButton>();
+    for (int i = 0; i < 3; ++i) AddSkill<CountingSkill>(unit, TriggerSkill::CDTriggerSkill, 10);
+    SkillManager& manager = Manager(unit);
+    manager.m_SkillUIController = qf::Ref<SkillUIController>(panel);
+    qf::RunFrames(1);
+    EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 1u) << "skill button \"Skill2\" has no \"Image_CD\" image";
+    panel->Show();
+    Button(0).PerformClick();
+    Button(2).PerformClick();
+    qf::RunFrames(1);
+    EXPECT_EQ(panel->skillCDs.size(), 3u);
+    EXPECT_GT(panel->image_Cd[0]->fillAmount(), 0.9f);
+    EXPECT_EQ(panel->image_Cd[1]->fillAmount(), 0.0f);
+}
+
 TEST_F(SkillPanel, OnlyAnAcceptedPressRaisesTheSkillUsedEventAndTheFillsFollowTheTriggers) {
     auto& skill = AddSkill<CountingSkill>(unit, TriggerSkill::CDTriggerSkill, 10);
     skill.id = 1;
