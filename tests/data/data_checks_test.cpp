@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unistd.h>
 #include <utility>
 
 #include "core/config/config_data.h"
@@ -375,7 +376,8 @@ class DataFolderCopy : public testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("qf_data_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("qf_data_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::copy(DataRoot(), dir_, std::filesystem::copy_options::recursive);
     }
