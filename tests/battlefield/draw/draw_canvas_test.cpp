@@ -202,7 +202,12 @@ TEST_F(DrawCanvasTest, SoldierDropsInAndIsAnnouncedAfterItLands) {
     EXPECT_EQ(combat.count(*fall), 1);
     EXPECT_EQ(combat.freeCount(*fall), 0);
     EXPECT_TRUE(events.created.empty());
-    qf::RunSeconds(0.3);
+    EXPECT_NEAR(model->localPosition().y, restingY, 1e-4) << "down by 1 in 0.3 s";
+    qf::RunSeconds(0.12);  // near the end of the squash
+    EXPECT_NEAR(model->localScale().x, 1.2f, 0.01f);
+    EXPECT_NEAR(model->localScale().y, 0.5f, 0.01f);
+    EXPECT_TRUE(events.created.empty());
+    qf::RunSeconds(0.18);
     ASSERT_EQ(events.created.size(), 1u);
     EXPECT_NEAR(events.created[0].first - start, 0.6, 0.021);
     EXPECT_EQ(events.created[0].second.tryGet(), unit);
