@@ -113,7 +113,8 @@ def image(sprite=None, color=(1, 1, 1, 1), catches=True, material=None):
 
 
 def text(size=30, color=(0.2, 0.13, 0.05, 1)):
-    return {"type": "UIText", "fields": {"text": "", "fontSize": size, "alignment": 4, "color": list(color)}}
+    return {"type": "UIText", "fields": {"text": "", "font": {"$asset": "UI/Fonts/Main"}, "fontSize": size,
+                                         "alignment": 4, "color": list(color)}}
 
 
 def presenter():

@@ -48,9 +48,31 @@ def guide_object():
     return {"name": "Guide", "components": [{"type": "GuideManager"}, {"type": "UserGuideManager"}]}
 
 
-def presenter(pid):
+def rebase(value, prefix):
+    """Template references are paths from the template's root; in a scene they start at the scene root object."""
+    if isinstance(value, dict):
+        if "$ref" in value:
+            value = dict(value)
+            value["$ref"] = prefix + ("/" + value["$ref"] if value["$ref"] else "")
+            return value
+        return {k: rebase(v, prefix) for k, v in value.items()}
+    if isinstance(value, list):
+        return [rebase(v, prefix) for v in value]
+    return value
+
+
+def presenter(pid, canvas="GuideCanvas"):
     root = copy.deepcopy(make_guide_assets.presenter()["root"])
     root["name"] = pid
+
+    def fix(o):
+        for c in o.get("components", []):
+            if "fields" in c:
+                c["fields"] = rebase(c["fields"], pid)
+        for ch in o.get("children", []):
+            fix(ch)
+
+    fix(root)
     for c in root["components"]:
         if c["type"] == "GuidePresenter":
             c["fields"]["presenterId"] = pid

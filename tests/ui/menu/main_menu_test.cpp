@@ -15,6 +15,7 @@
 #include "engine/object/object.h"
 #include "startup/game_scenes.h"
 #include "support/screens_test_support.h"
+#include "support/tutorial_support.h"
 #include "tutorial/guide/guide_manager.h"
 #include "ui/bonus/bonus_display_queue.h"
 
@@ -43,6 +44,7 @@ protected:
     // leaves it.
     MainUIBehavior& Start(int level = 3) {
         Load();
+        MarkTutorialDone();  // the main scene carries the tutorial
         Prefs().Level.Set(level);
         SceneDataHolder::Put("Level", int32_t{level});
         qf::Scenes::LoadNow(kMainScene);
