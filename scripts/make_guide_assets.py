@@ -166,11 +166,11 @@ def callout():
         "type": "Template",
         "root": {
             "name": "BaseCallout",
-            "components": [{"type": "UICanvas", "fields": {"renderMode": 2}}, rect(size=(4, 1.5))],
+            "components": [{"type": "UICanvas", "fields": {"renderMode": 2}}, rect(size=(6, 2))],
             "scale": [1, 1, 1],
             "children": [
                 {"name": "Frame", "components": [rect(**STRETCH), image("callout_frame", catches=False)],
-                 "children": [{"name": "Text", "components": [rect(**STRETCH), text(size=0.5)]}]},
+                 "children": [{"name": "Text", "components": [rect(**STRETCH), text(size=1)]}]},
             ],
         },
     }
