@@ -2,10 +2,13 @@
 
 #include "battlefield/draw/draw_area.h"
 #include "battlefield/draw/draw_canvas.h"
+#include "battlefield/enemy/enemy_drawer.h"
 #include "battlefield/flow/account_system.h"
 #include "battlefield/flow/battle_system.h"
 #include "battlefield/flow/defend_play_controller.h"
 #include "battlefield/grid/grid_system.h"
+#include "battlefield/input/lines_effect.h"
+#include "engine/render/drawers.h"
 #include "battlefield/level/base_level_builder.h"
 #include "battlefield/level/hero_builder.h"
 #include "battlefield/level/level_builder.h"
@@ -28,6 +31,7 @@ void RegisterBattleSceneComponents() {
         Components::Register<BossLevelBuilder>();
         Components::Register<HeroBuilder>();
         Components::Register<LevelInfo>();
+        Components::Register<EnemyDrawer>();
         return true;
     }();
     (void)done;
