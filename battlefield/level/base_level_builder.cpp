@@ -42,7 +42,11 @@ const ArenaData* BaseLevelBuilder::CurrentArena() {
 std::shared_ptr<const qf::Template> BaseLevelBuilder::BaseTemplate(const ArenaData& arena) {
     const std::optional<DrawItem> kind = qf::EnumInfo<DrawItem>::Parse(arena.baseSkin);
     if (!kind) return nullptr;
-    return CharacterMapping::GetCharacterPrefab(*kind);
+    try {
+        return CharacterMapping::GetCharacterPrefab(*kind);
+    } catch (const qf::KeyNotFoundError&) {
+        return nullptr;
+    }
 }
 
 bool BaseLevelBuilder::PreparedFor(const LevelData& levelData) const {

@@ -66,8 +66,13 @@ std::optional<std::string> LevelBuilder::Prepare(const LevelData& levelData) {
         if (!model) return "barrierType \"" + item.barrierType.value_or("") + "\" is not an integer";
         if (!LoadTemplate(ObstaclePath(*model))) return "no obstacle template \"" + ObstaclePath(*model) + "\"";
     }
-    for (DrawItem kind : SoldierDataManager::Instance().GetFormationSoldiers())
-        if (!CharacterMapping::GetCharacterPrefab(kind)) return "no template for the unit kind " + qf::EnumName(kind);
+    for (DrawItem kind : SoldierDataManager::Instance().GetFormationSoldiers()) {
+        try {
+            CharacterMapping::GetCharacterPrefab(kind);
+        } catch (const qf::KeyNotFoundError&) {
+            return "no template for the unit kind " + qf::EnumName(kind);
+        }
+    }
     return std::nullopt;
 }
 
