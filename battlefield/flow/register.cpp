@@ -7,6 +7,11 @@
 #include "battlefield/flow/battle_system.h"
 #include "battlefield/flow/defend_play_controller.h"
 #include "battlefield/grid/grid_system.h"
+#include "battlefield/hud/game_ui_behavior.h"
+#include "battlefield/ink/fill_ink_strategy.h"
+#include "tutorial/battle/battle_guides.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
 #include "battlefield/input/lines_effect.h"
 #include "engine/render/drawers.h"
 #include "battlefield/level/base_level_builder.h"
@@ -32,6 +37,8 @@ void RegisterBattleSceneComponents() {
         Components::Register<HeroBuilder>();
         Components::Register<LevelInfo>();
         Components::Register<EnemyDrawer>();
+        Components::Register<GameUIBehavior>();
+        Components::Register<HealthBar>();
         return true;
     }();
     (void)done;
