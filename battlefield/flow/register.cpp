@@ -1,6 +1,7 @@
 #include "battlefield/flow/register.h"
 
 #include "battlefield/draw/draw_area.h"
+#include "battlefield/demo/main_controller.h"
 #include "battlefield/draw/draw_canvas.h"
 #include "battlefield/enemy/enemy_drawer.h"
 #include "battlefield/flow/account_system.h"
@@ -39,6 +40,7 @@ void RegisterBattleSceneComponents() {
         Components::Register<EnemyDrawer>();
         Components::Register<GameUIBehavior>();
         Components::Register<HealthBar>();
+        Components::Register<MainController>();
         return true;
     }();
     (void)done;

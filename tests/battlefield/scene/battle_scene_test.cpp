@@ -238,3 +238,22 @@ TEST(BattleHudText, PercentagesRoundHalvesAwayFromZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main scene puts the persisted level's row number under "Level"; beyond the table, the last row's.
+TEST_F(BattleSceneTest, TheMainSceneNamesTheLevelToBuild) {
+    for (int32_t persisted : {1, 7, 100000}) {
+        FreshGameProcess();
+        store_->SetInt("Level", persisted);
+        RegisterGameScenes();
+        RegisterDesktopJavaFakes();
+        qf::Scenes::LoadNow(kMainScene);
+        Step(2);
+        const int32_t last = ConfigData::Instance().GetLevelData(100000).level;
+        EXPECT_EQ(SceneDataHolder::GetInt("Level", -1), persisted > last ? last : persisted);
+        for (auto s : {kLoadingScene, kMainScene, kBattleScene}) qf::Scenes::Unregister(s);
+    }
+}
+
+}  // namespace
