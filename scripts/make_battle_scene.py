@@ -151,11 +151,17 @@ def scene():
          "children": [ink_view(0), ink_view(1)]},
         hud(),
     ]}
+    # The tutorial's battle guides: their canvas, views and the three guides' fields.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import place_guides  # noqa: E402
+    place_guides.place_battle_scene(root)
     first = ["LevelBuilder", "BossLevelBuilder", "BattleSystem", "InputController", "GameUIBehavior"]
     order = {t: -10 for t in first}
     order["DefendPlayController"] = 10
     return {"type": "Scene", "executionOrder": order,
-            "objects": [root, {"name": "AccountSystem", "components": [comp("AccountSystem")]}]}
+            "objects": [root, {"name": "AccountSystem", "components": [comp("AccountSystem")]},
+                        # The scene's pointer routing: without a router no tap reaches the HUD.
+                        {"name": "UIRouter", "components": [comp("UIRouter")]}]}
 
 
 def main():

@@ -113,7 +113,8 @@ def image(sprite=None, color=(1, 1, 1, 1), catches=True, material=None):
 
 
 def text(size=30, color=(0.2, 0.13, 0.05, 1)):
-    return {"type": "UIText", "fields": {"text": "", "fontSize": size, "alignment": 4, "color": list(color)}}
+    return {"type": "UIText", "fields": {"text": "", "font": {"$asset": "UI/Fonts/Main"}, "fontSize": size,
+                                         "alignment": 4, "color": list(color)}}
 
 
 def presenter():
@@ -165,11 +166,11 @@ def callout():
         "type": "Template",
         "root": {
             "name": "BaseCallout",
-            "components": [{"type": "UICanvas", "fields": {"renderMode": 2}}, rect(size=(4, 1.5))],
+            "components": [{"type": "UICanvas", "fields": {"renderMode": 2}}, rect(size=(6, 2))],
             "scale": [1, 1, 1],
             "children": [
                 {"name": "Frame", "components": [rect(**STRETCH), image("callout_frame", catches=False)],
-                 "children": [{"name": "Text", "components": [rect(**STRETCH), text(size=0.5)]}]},
+                 "children": [{"name": "Text", "components": [rect(**STRETCH), text(size=1)]}]},
             ],
         },
     }
