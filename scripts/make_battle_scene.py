@@ -76,6 +76,27 @@ def card(i):
     ]}
 
 
+def results_view():
+    """The results screen's view, authored as UI/Screens/ResultsView by the screens' script, placed under the HUD:
+    its references are paths from its own root, so they are prefixed with its place in this scene."""
+    with open(os.path.join(os.path.dirname(OUT), "..", "UI", "Screens", "ResultsView.json"), encoding="utf-8") as f:
+        view = json.load(f)["root"]
+    prefix = "HUD/" + view["name"]
+
+    def rebase(node):
+        if isinstance(node, dict):
+            if "$ref" in node and isinstance(node["$ref"], str):
+                node["$ref"] = prefix + ("/" + node["$ref"] if node["$ref"] else "")
+            for v in node.values():
+                rebase(v)
+        elif isinstance(node, list):
+            for v in node:
+                rebase(v)
+
+    rebase(view)
+    return view
+
+
 def hud():
     start_hint = {"name": "StartHint", "components": [
         rect(sizeDelta=[600, 120]),
@@ -92,7 +113,8 @@ def hud():
                      "children": [card(i) for i in range(4)]}]}
     graphs = {"name": "Graphs", "children": [
         {"name": "GameSceneGraph", "components": [comp("UIGraph", name="GameScene", startNode="Battle", nodes=[
-            {"name": "Battle"}, {"name": "GameOver"}, {"name": "Leave", "scene": "DemoMain"}],
+            {"name": "Battle"}, {"name": "GameOver", "show": [ref("HUD/ResultsView", "UIView")]},
+            {"name": "Leave", "scene": "DemoMain"}],
             links=[{"from": "GameOver", "message": "event_GameOverContine", "to": "Leave"}])]},
         {"name": "StartHintGraph", "components": [comp("UIGraph", name="GameScene_StartHint", startNode="Idle",
                                                        nodes=[{"name": "Idle"}, {"name": "Show", "show": [
@@ -107,7 +129,8 @@ def hud():
              playerDrawCanvas=ref("DrawCanvasGroup/0", "DrawCanvas"),
              enemyDrawCanvas=ref("DrawCanvasGroup/1", "DrawCanvas")),
         comp("打老家引导"), comp("障碍物引导"), comp("引导英雄上战场"),
-    ], "children": [start_hint, bottom, {"name": "MainUI", "active": False, "components": [rect()]}, graphs]}
+    ], "children": [start_hint, bottom, {"name": "MainUI", "active": False, "components": [rect()]}, results_view(),
+                     graphs]}
 
 
 def scene():
