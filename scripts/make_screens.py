@@ -318,6 +318,10 @@ def demo_main():
             {"type": "AdManager", "fields": {"adFactory": {"$ref": "", "component": "GameAdFactory"}}},
             {"type": "GameReportManager"}]},
         {"name": "GameInitialize", "components": [{"type": "GameInitializeComponent"}]},
+        # The main camera, and the boot that names the level the battle scene builds.
+        {"name": "Main Camera", "tag": "MainCamera", "pos": [0, 12, -14], "rot": [35, 0, 0],
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
+        {"name": "MainController", "components": [{"type": "MainController"}]},
         # The scene's pointer routing: without a router no tap reaches a screen.
         {"name": "UIRouter", "components": [{"type": "UIRouter"}]},
         menu_canvas(),

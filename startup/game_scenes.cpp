@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "ads/analytics/game_report_manager.h"
 #include "ads/kit/velto_settings.h"
+#include "battlefield/register.h"
 #include "combat/unit/register.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
@@ -14,6 +15,7 @@
 #include "startup/game_initialize_component.h"
 #include "startup/game_load.h"
 #include "tutorial/register.h"
+#include "battlefield/flow/register.h"
 #include "ui/ui_components.h"
 
 void RegisterGameScenes() {
@@ -21,6 +23,8 @@ void RegisterGameScenes() {
     // Layer names and the collision matrix before any template names a layer.
     qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
     RegisterCombatComponents();
+    RegisterBattlefieldComponents();
+    RegisterBattleSceneComponents();
     qf::Components::Register<qf::SceneLoader>();
     qf::Components::Register<GameLoad>();
     qf::Components::Register<GameAdFactory>();
@@ -32,4 +36,5 @@ void RegisterGameScenes() {
     qf::Components::Register<GameInitializeComponent>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");
+    qf::RegisterSceneAsset(std::string(kBattleScene), "Scenes/GameScene");
 }
