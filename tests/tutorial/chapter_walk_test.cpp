@@ -11,6 +11,13 @@
 
 #include "ads/desktop/fake_mediation_wrapper.h"
 #include "app/input_script.h"
+#include "battlefield/draw/draw_canvas.h"
+#include "combat/unit/character.h"
+#include "combat/util/utils.h"
+#include "core/framework/event_dictionary.h"
+#include "core/framework/scene_data_holder.h"
+#include "engine/render/camera.h"
+#include "tutorial/battle/battle_guides.h"
 #include "engine/base/log.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/kv_store.h"
@@ -203,6 +210,79 @@ TEST_F(ChapterWalkTest, TheCommittedInputFileWalksTheFirstChapterToTheBattle) {
     EXPECT_EQ(Stored(10101), 1);
     EXPECT_EQ(battles_, 1);
     EXPECT_EQ(storedAtBattle_, 1);
+}
+
+// The first battle on the real battle scene, after the menu part above: the HUD stays transparent through the tour
+// of both bases, the tour is stored two seconds after its closing press, then the drawing step plays on LevelRoot
+// and a stroke through the pointer places units and ends it.
+TEST_F(ChapterWalkTest, TheFirstBattleToursTheBasesThenAsksForAStroke) {
+    for (int id : {10101, 101}) qf::Store::current().SetInt("GuideStep_" + std::to_string(id), 1);
+    int enemyStarts = 0;
+    Launch();
+    qf::Scenes::Unregister("GameScene");
+    RegisterGameScenes();  // the real battle scene this time
+    EventManager::Instance().AddListener(
+        EventDictionary::event_EnemyStartDraw,
+        EventManager::OnEventHandler::FromClosure([&](const EventDesc<>&, const EventArgs&) { ++enemyStarts; }));
+    SceneDataHolder::Put("Level", int32_t{1});
+    qf::Scenes::LoadScene(kBattleScene);
+    Frames(2);
+    ASSERT_EQ(qf::Scenes::activeName(), kBattleScene);
+    Object& scene = *Object::FindNamed("GameScene");
+    auto* hud = scene.Find("HUD")->Get<qf::UIGroup>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->alpha, 0);
+    auto* tour = scene.Find("HUD")->Get<打老家引导>();
+    ASSERT_NE(tour, nullptr);
+    Frames(4);
+    ASSERT_EQ(tour->_step, 1) << "the tour opens by itself once both bases exist";
+    Object& overlay = *scene.Find("GuideCanvas/GuideOverlay");
+    EXPECT_TRUE(overlay.activeInTree());
+    ASSERT_TRUE(tour->_enemyTextCallout.alive());
+    EXPECT_EQ(qf::UITester::TextOf(*tour->_enemyTextCallout), "保护自己老家");
+    qf::UITester ui;
+    ASSERT_TRUE(ui.Click(overlay)) << ui.lastError();
+    ui.Step(2, kFrame);
+    EXPECT_EQ(qf::UITester::TextOf(*tour->_enemyTextCallout), "打爆敌人老家");
+    Frames(8);  // 2 s later the closing press
+    ASSERT_TRUE(ui.Click(overlay)) << ui.lastError();
+    ui.Step(2, kFrame);
+    EXPECT_FALSE(overlay.activeInTree());
+    EXPECT_EQ(Stored(104), 0);
+    EXPECT_EQ(hud->alpha, 0);
+    Frames(9);
+    EXPECT_EQ(Stored(104), 1);
+    EXPECT_EQ(hud->alpha, 1);
+    EXPECT_EQ(enemyStarts, 0) << "the enemy waits for the player's first unit";
+
+    // Step 102 on LevelRoot: nothing dimmed, the hint's own hand moves; a stroke across the player's area.
+    Frames(2);
+    ASSERT_EQ(GuideManager::Instance()->showingGuideId, 102);
+    GuidePresenter& levelRoot = *GuidePresenter::FindLast("LevelRoot");
+    EXPECT_FALSE(levelRoot.Get<FocusItem>()->mask->activeInTree());
+    EXPECT_TRUE(scene.Find("GuideCanvas/DrawHint/View102/Hand")->activeInTree());
+    auto* canvas = scene.Find("DrawCanvasGroup/0")->Get<DrawCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    qf::Object* area = scene.Find("Level/Level1/DrawArea0");
+    ASSERT_NE(area, nullptr);
+    qf::Camera* cam = qf::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    // The area's object sits at the origin; its collider spans the player's half.
+    const qf::Vector3 mid = cam->WorldToScreenPoint(DimensionUtils::GetBounds(*area).center);
+    size_t unitsBefore = qf::FindAll<Character>().size();
+    qf::Input::QueuePointerDown({mid.x - 120, mid.y});
+    qf::RunFrames(1, 1.0 / 60);
+    for (int i = 1; i <= 12; ++i) {
+        qf::Input::QueuePointerMove({mid.x - 120 + 20.0f * i, mid.y});
+        qf::RunFrames(1, 1.0 / 60);
+    }
+    qf::Input::QueuePointerUp({mid.x + 120, mid.y});
+    qf::RunFrames(60, 1.0 / 60);
+    EXPECT_GT(qf::FindAll<Character>().size(), unitsBefore) << "the stroke placed units";
+    Frames(4);
+    EXPECT_EQ(Stored(102), 1);
+    EXPECT_EQ(enemyStarts, 1);
+    EXPECT_EQ(qf::Scenes::holdCount(), 0);
 }
 
 }  // namespace
