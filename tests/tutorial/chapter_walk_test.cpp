@@ -212,6 +212,25 @@ TEST_F(ChapterWalkTest, TheCommittedInputFileWalksTheFirstChapterToTheBattle) {
     EXPECT_EQ(storedAtBattle_, 1);
 }
 
+// A stroke through the pointer across the middle of the player's drawing area of the battle scene.
+void StrokeAcrossThePlayersArea(Object& scene) {
+    qf::Object* area = scene.Find("Level/Level1/DrawArea0");
+    if (!area) area = scene.Find("Level/Level2/DrawArea0");
+    ASSERT_NE(area, nullptr);
+    qf::Camera* cam = qf::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    // The area's object sits at the origin; its collider spans the player's half.
+    const qf::Vector3 mid = cam->WorldToScreenPoint(DimensionUtils::GetBounds(*area).center);
+    qf::Input::QueuePointerDown({mid.x - 120, mid.y});
+    qf::RunFrames(1, 1.0 / 60);
+    for (int i = 1; i <= 12; ++i) {
+        qf::Input::QueuePointerMove({mid.x - 120 + 20.0f * i, mid.y});
+        qf::RunFrames(1, 1.0 / 60);
+    }
+    qf::Input::QueuePointerUp({mid.x + 120, mid.y});
+    qf::RunFrames(60, 1.0 / 60);
+}
+
 // The first battle on the real battle scene, after the menu part above: the HUD stays transparent through the tour
 // of both bases, the tour is stored two seconds after its closing press, then the drawing step plays on LevelRoot
 // and a stroke through the pointer places units and ends it.
@@ -261,28 +280,47 @@ TEST_F(ChapterWalkTest, TheFirstBattleToursTheBasesThenAsksForAStroke) {
     GuidePresenter& levelRoot = *GuidePresenter::FindLast("LevelRoot");
     EXPECT_FALSE(levelRoot.Get<FocusItem>()->mask->activeInTree());
     EXPECT_TRUE(scene.Find("GuideCanvas/DrawHint/View102/Hand")->activeInTree());
-    auto* canvas = scene.Find("DrawCanvasGroup/0")->Get<DrawCanvas>();
-    ASSERT_NE(canvas, nullptr);
-    qf::Object* area = scene.Find("Level/Level1/DrawArea0");
-    ASSERT_NE(area, nullptr);
-    qf::Camera* cam = qf::Camera::Main();
-    ASSERT_NE(cam, nullptr);
-    // The area's object sits at the origin; its collider spans the player's half.
-    const qf::Vector3 mid = cam->WorldToScreenPoint(DimensionUtils::GetBounds(*area).center);
     size_t unitsBefore = qf::FindAll<Character>().size();
-    qf::Input::QueuePointerDown({mid.x - 120, mid.y});
-    qf::RunFrames(1, 1.0 / 60);
-    for (int i = 1; i <= 12; ++i) {
-        qf::Input::QueuePointerMove({mid.x - 120 + 20.0f * i, mid.y});
-        qf::RunFrames(1, 1.0 / 60);
-    }
-    qf::Input::QueuePointerUp({mid.x + 120, mid.y});
-    qf::RunFrames(60, 1.0 / 60);
+    StrokeAcrossThePlayersArea(scene);
     EXPECT_GT(qf::FindAll<Character>().size(), unitsBefore) << "the stroke placed units";
     Frames(4);
     EXPECT_EQ(Stored(102), 1);
     EXPECT_EQ(enemyStarts, 1);
     EXPECT_EQ(qf::Scenes::holdCount(), 0);
+}
+
+// The second battle (level 2): the obstacle arrows show and the start hint is skipped, step 320 plays on LevelRoot,
+// and the first stroke hides the arrows and starts the enemy.
+TEST_F(ChapterWalkTest, TheSecondBattleShowsTheObstaclesThenTheFormationStep) {
+    for (int id : {10101, 101, 103, 104, 102, 30001, 300})
+        qf::Store::current().SetInt("GuideStep_" + std::to_string(id), 1);
+    qf::Store::current().SetInt("Level", 2);
+    int enemyStarts = 0;
+    Launch();
+    qf::Scenes::Unregister("GameScene");
+    RegisterGameScenes();
+    EventManager::Instance().AddListener(
+        EventDictionary::event_EnemyStartDraw,
+        EventManager::OnEventHandler::FromClosure([&](const EventDesc<>&, const EventArgs&) { ++enemyStarts; }));
+    SceneDataHolder::Put("Level", int32_t{2});
+    qf::Scenes::LoadScene(kBattleScene);
+    Frames(2);
+    ASSERT_EQ(qf::Scenes::activeName(), kBattleScene);
+    Object& scene = *Object::FindNamed("GameScene");
+    EXPECT_EQ(Stored(310), 1) << "marked when the guide starts";
+    EXPECT_TRUE(scene.Find("GuideCanvas/ObstacleArrowLeft")->activeInTree());
+    EXPECT_TRUE(scene.Find("GuideCanvas/ObstacleArrowRight")->activeInTree());
+    Frames(2);
+    ASSERT_EQ(GuideManager::Instance()->showingGuideId, 320);
+    EXPECT_TRUE(scene.Find("GuideCanvas/DrawHint/View320/Hand")->activeInTree());
+    EXPECT_EQ(enemyStarts, 0);
+    Frames(4);
+    StrokeAcrossThePlayersArea(scene);
+    Frames(4);
+    EXPECT_FALSE(scene.Find("GuideCanvas/ObstacleArrowLeft")->activeInTree());
+    EXPECT_EQ(enemyStarts, 1);
+    EXPECT_EQ(Stored(320), 1);
+    EXPECT_EQ(GuideManager::Instance()->showingGuideId, 0);
 }
 
 }  // namespace
