@@ -5,10 +5,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/desktop/fake_analytics_wrapper.h"
 #include "ads/desktop/fake_mediation_wrapper.h"
 #include "app/input_script.h"
 #include "battlefield/draw/draw_canvas.h"
@@ -113,7 +115,22 @@ const std::vector<std::string> kD1 = {"自从四大王国撕破合约，前线�
                                      "敌方大本营已驻扎在我方领土附近了......我方大本营危在旦夕！",
                                      "不用担心，看我指挥，排兵布阵！"};
 
+// The "user_guide" records of the analytics log, in order.
+std::vector<std::string> GuideRecords(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find("guide_id:");
+        if (line.find("\"user_guide\"") != std::string::npos && at != std::string::npos)
+            out.push_back(line.substr(at + 9, line.find('"', at) - at - 9));
+    }
+    return out;
+}
+
 TEST_F(ChapterWalkTest, AFreshSaveWalksTheFirstDialogAndTheFightFocusAcrossRestarts) {
+    const std::string analytics = dir_ + "/analytics.jsonl";
+    SetAnalyticsLogFile(analytics);
+    Launch();  // this run's analytics go to the log
     // 1. The first dialog on "Main"; a press on "Fight" only advances the line.
     Frames(2);
     ASSERT_EQ(GuideManager::Instance()->showingGuideId, 10101);
@@ -186,6 +203,10 @@ TEST_F(ChapterWalkTest, AFreshSaveWalksTheFirstDialogAndTheFightFocusAcrossResta
     EXPECT_EQ(storedAtBattle_, 1);  // stored before the battle scene was built
     EXPECT_FALSE(log_->Contains("trigger不应该在此时就被销毁"));
     EXPECT_FALSE(log_->ContainsPart("dropped after"));
+    // One record per step each run showed: 10101 in the first two runs, 101 in the second and third.
+    SetAnalyticsLogFile("");
+    EXPECT_EQ(GuideRecords(analytics),
+              (std::vector<std::string>{"GuideStep_10101", "GuideStep_10101", "GuideStep_101", "GuideStep_101"}));
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u) << [this] {
         std::string all;
         for (const auto& l : log_->lines())
