@@ -10,29 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "battlefield/combat_data.h"
 #include "core/framework/event_bus.h"
 #include "core/framework/initialize.h"
 #include "engine/base/wall_clock.h"
-
-struct CombatData {
-    static constexpr std::string_view kTypeName = "CombatData";
-
-    struct PlayRecord {
-        std::vector<std::string> 上阵的士兵;           // item ids of the deployed soldiers, in formation order
-        int32_t drawCount = 0;                         // strokes ended
-        int32_t unitCount = 0;                         // the player's soldiers that entered the field
-        std::optional<std::string> heroId;             // the deployed hero's item id; none without a hero
-        std::map<std::string, int32_t> skillsData;     // skill id -> uses
-        std::map<std::string, int32_t> soldiersCount;  // soldier id -> soldiers of that kind that entered the field
-    };
-
-    int32_t winnerGroupId = 0;  // 0 player, 1 enemy; 0 until the battle ends
-    int32_t level = 0;
-    int32_t arenaIndex = 0;
-    int32_t playerStage = 0;
-    qf::LocalDateTime startTime;
-    PlayRecord playerRecord;
-};
 
 class CombatDataManager : public IInitialize {
 public:
@@ -46,6 +27,8 @@ public:
 
     // The running or last battle's record (writable: the touch input adds the strokes); none before the first battle.
     std::shared_ptr<CombatData> GetLastCombatData() const { return _lastCombatData; }
+    // Replaces the record (tests that stage a finished battle).
+    void SetLastCombatData(std::shared_ptr<CombatData> data) { _lastCombatData = std::move(data); }
 
     // The record handler (the bus calls it; public so that the free handler function can reach it).
     void OnEvent(const EventDesc<>& desc, const EventArgs& args);

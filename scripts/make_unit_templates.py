@@ -24,7 +24,9 @@ DEFAULT, UNIT_ROOT, RELEASED_HERO, UNIT_MODEL, RAGDOLL, BULLET, TRAP_RANGE, SKIL
     0, 8, 9, 10, 12, 13, 14, 15, 16, 19, 20
 LAYER_NAMES = {UNIT_ROOT: "UnitRoot", RELEASED_HERO: "ReleasedHero", UNIT_MODEL: "UnitModel", RAGDOLL: "Ragdoll",
                BULLET: "Bullet", TRAP_RANGE: "TrapRange", SKILL_AREA: "SkillArea", DEAD: "Dead", GROUND: "Ground",
-               OBSTACLE: "Obstacle"}
+               OBSTACLE: "Obstacle",
+               # the battle scene's own: the drawing areas' ray target and the hero picking layer
+               21: "DrawArea", 22: "Hero"}
 MODELS = (1 << UNIT_MODEL) | (1 << RELEASED_HERO)  # what sensors, skill areas and explosions look for
 
 # The pairs that touch; every other pair of the layers above (and the default layer) never collides.
@@ -224,12 +226,11 @@ def bullet(name, path, velocity, tracked, explosive=False, mesh=None, trail=Fals
         comp("Smash", enabled=False),
     ]
     if explosive:
-        side = name.rsplit("_", 1)[-1]
         components.append(comp("Explosive", {
-            "hitTriggerLayer": 1 << GROUND, "affectLayer": MODELS, "radius": 2, "forcePower": 30,
+            # the blast's query leaves triggers out, so it finds units by their solid root capsules
+            "hitTriggerLayer": 1 << GROUND, "affectLayer": 1 << UNIT_ROOT, "radius": 2, "forcePower": 30,
             "vfxPrefabPlayer": asset("Effects/Combat/Explosion_Player"),
             "vfxPrefabEnemy": asset("Effects/Combat/Explosion_Enemy")}))
-        del side
     children = []
     if mesh:
         children.append({"name": "Look", "layer": BULLET, "components": [

@@ -15,6 +15,7 @@
 #include "startup/game_initialize_component.h"
 #include "startup/game_load.h"
 #include "tutorial/register.h"
+#include "battlefield/flow/register.h"
 #include "ui/ui_components.h"
 
 void RegisterGameScenes() {
@@ -23,6 +24,7 @@ void RegisterGameScenes() {
     qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
     RegisterCombatComponents();
     RegisterBattlefieldComponents();
+    RegisterBattleSceneComponents();
     qf::Components::Register<qf::SceneLoader>();
     qf::Components::Register<GameLoad>();
     qf::Components::Register<GameAdFactory>();
@@ -34,4 +36,5 @@ void RegisterGameScenes() {
     qf::Components::Register<GameInitializeComponent>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");
+    qf::RegisterSceneAsset(std::string(kBattleScene), "Scenes/GameScene");
 }

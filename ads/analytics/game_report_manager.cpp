@@ -241,18 +241,54 @@ void GameReportManager::InstanceOnAssetEvent(const Currency& currency, const std
     });
 }
 
+namespace {
+
+// The soldier rows of the record's formation, in formation order; an id without a row leaves its slot empty.
+std::vector<const SoldierData*> FormationRows(const CombatData& record) {
+    std::vector<const SoldierData*> rows;
+    for (const std::string& id : record.playerRecord.上阵的士兵) {
+        DrawItem kind{};
+        const SoldierData* row = ItemMapper::TryGetEnum(id, kind) ? ConfigData::Instance().GetUnitData(kind) : nullptr;
+        if (row) rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
 void GameReportManager::OnBattleStart() {
     _combatFinished = false;
     _reportedCombatOver = false;
-    // The battle's formation, level and arena come from the combat record, which the battlefield keeps.
-    if (!CombatDataManager::Instance().GetLastCombatData()) return;
+    // The battle's formation, level and arena come from the combat record, opened for this battle just before.
+    const std::shared_ptr<CombatData> record = CombatDataManager::Instance().GetLastCombatData();
+    if (!record) return;
+    GRE::StartPlay r;
+    r.ectype_map = std::to_string(record->arenaIndex);
+    r.ectype_id = record->level;
+    r.SetSoldiers(FormationRows(*record)).SetHero(record->playerRecord.heroId);
+    r.ReportGuarded();
 }
 
-void GameReportManager::OnBattleEnd(bool /*finished*/) {
+void GameReportManager::OnBattleEnd(bool finished) {
     if (_reportedCombatOver) return;
     _reportedCombatOver = true;
     // Without a combat record there is nothing to report.
-    if (!CombatDataManager::Instance().GetLastCombatData()) return;
+    const std::shared_ptr<CombatData> record = CombatDataManager::Instance().GetLastCombatData();
+    if (!record) return;
+    GRE::EndPlay r;
+    r.ectype_map = std::to_string(record->arenaIndex);
+    r.ectype_id = record->level;
+    r.result = !finished ? "取消" : record->winnerGroupId == 0 ? "成功" : "失败";
+    r.line_times = record->playerRecord.drawCount;
+    r.soldier_total_num = record->playerRecord.unitCount;
+    r.duration = WholeSeconds(record->startTime, qf::LocalDateTime::now());
+    const std::vector<std::pair<std::string, int32_t>> skills(record->playerRecord.skillsData.begin(),
+                                                              record->playerRecord.skillsData.end());
+    const std::vector<std::pair<std::string, int32_t>> counts(record->playerRecord.soldiersCount.begin(),
+                                                              record->playerRecord.soldiersCount.end());
+    r.SetSkillData(skills);
+    r.SetSoldiers(FormationRows(*record)).SetHero(record->playerRecord.heroId).SetSoldiersCount(counts);
+    r.ReportGuarded();
 }
 
 void GameReportManager::OnLevelUp(const std::string& id, bool star) {

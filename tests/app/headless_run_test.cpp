@@ -155,6 +155,8 @@ TEST(HeadlessRun, AnalyticsLogHoldsTheRunsEventsInOrder) {
         (std::vector<std::string>{
             R"({"event":"app_enter","args":[]})",
             R"({"event":"ad_send","args":["ad_type:RewardedVideo","code_id:placeholder-rewarded-0","ad_code:","rewardAdId:"]})",
+            // A fresh save opens the tutorial's first dialog.
+            R"({"event":"user_guide","args":["guide_id:GuideStep_10101","guide_name:GuideStep_10101"]})",
             R"({"event":"reyun_activation","args":[]})", R"({"event":"play_session","args":["duration:6"]})"}));
 }
 

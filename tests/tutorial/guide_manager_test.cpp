@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/dispatch/messenger.h"
 #include "guide_test_support.h"
 
 namespace {
@@ -299,6 +300,34 @@ TEST_F(GuideManagerTest, APresenterHidesItselfAtCreationWithoutBeingEnabled) {
     EXPECT_EQ(GuidePresenter::Presenters().size(), 1u);
     panel.SetActive(true);
     EXPECT_EQ(p.enables, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuideManagerTest, AnEventTriggerAddsItsTriggerOnceTheStepBeforeIsAnnounced) {
+    Object& o = Image(*screen_, "Later", {0, 0}, {100, 100});
+    auto& e = o.AddComponent<EventGuideTrigger>();
+    e.afterGuideId = 7;
+    e.triggerGuideId = 8;
+    Frames(1);
+    EXPECT_EQ(GuideManager::GetEventName(7), "GuideEvent7");
+    manager_->NotifyGuideFinished(6);
+    EXPECT_EQ(o.Get<GuideTrigger>(), nullptr);
+    manager_->NotifyGuideFinished(7);
+    ASSERT_NE(o.Get<GuideTrigger>(), nullptr);
+    EXPECT_EQ(o.Get<GuideTrigger>()->guidId, 8);
+    manager_->NotifyGuideFinished(7);  // it stopped listening
+    EXPECT_EQ(o.GetAll<GuideTrigger>().size(), 1u);
+    // A destroyed one stops listening too.
+    Object& other = Image(*screen_, "Other", {0, 0}, {100, 100});
+    auto& gone = other.AddComponent<EventGuideTrigger>();
+    gone.afterGuideId = 9;
+    Frames(1);
+    qf::Destroy(other);
+    Frames(1);
+    EXPECT_EQ(qf::Messenger::listenerCount(), 0);
 }
 
 }  // namespace

@@ -96,11 +96,11 @@ void 打老家引导::PlaceCallout(const char* text, const Character* unit) {
 }
 
 void 打老家引导::Continue() {
+    Ref<qf::Object> overlay = uiOverlay.alive() ? Ref<qf::Object>(&uiOverlay->object()) : Ref<qf::Object>();
     if (!NeedShow()) {
-        SetActive(uiOverlay.alive() ? Ref<qf::Object>(&uiOverlay->object()) : Ref<qf::Object>(), false);
+        SetActive(overlay, false);
         return;
     }
-    Ref<qf::Object> overlay = uiOverlay.alive() ? Ref<qf::Object>(&uiOverlay->object()) : Ref<qf::Object>();
     SetActive(overlay, true);
     float now = qf::Time::time();
     if (_step == 0) {

@@ -154,6 +154,13 @@ void FocusItem::OnStart() { EnsureMaterial(); }
 
 void FocusItem::Focus(qf::UIRect& target) {
     EnsureMaterial();
+    if (!targetCanvas.alive()) {
+        // The hole is given in the coordinates of the canvas the mask is drawn on: the outermost one above it.
+        qf::UIRect* root = nullptr;
+        for (Object* o = &object(); o; o = o->parent())
+            if (o->Get<qf::UICanvas>()) root = o->Get<qf::UIRect>();
+        if (root) targetCanvas = Ref<qf::UIRect>(root);
+    }
     if (mask.alive()) mask->SetActive(!disableMask);
     _target = Ref<qf::UIRect>(&target);
     if (clickThrough.alive()) clickThrough->object().SetActive(true);

@@ -18,6 +18,9 @@
 #include "core/player/money_get_methods.h"
 #include "core/player/player_assets_manager.h"
 #include "core/player/prefs_data_manager.h"
+#include "core/player/soldier_data_manager.h"
+#include "battlefield/combat_data_manager.h"
+#include "core/config/character_group_dict.h"
 #include "core/player/upgrade_kind.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
@@ -61,6 +64,7 @@ protected:
         ItemMapper::Init(std::make_shared<GameItemMapper>());
         ConfigData::Instance().Initialize();
         PrefsDataManager::Instance().Initialize();
+        CombatDataManager::Instance().Initialize();  // as at start-up: the record opens before the reporter hears
         AnalyticsConfig config;
         VeltoAnalytics::Init({sink_}, &config);
         qf::Object& o = qf::Object::Create("AdManager");
@@ -273,6 +277,55 @@ TEST_F(GameReportTest, RecordFields) {
     items.method = "m";
     EXPECT_EQ(items.GetArgs(),
               (std::vector<std::string>{"item_type:Fragment", "item_name:x", "item_num:3", "method:m"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The battle records, built from the combat record the battle fills: one start per battle, one end per battle (at
+// the winner, or "取消" when the scene is left without one), the exit after a winner ignored.
+TEST_F(GameReportTest, BattleRecordsFromTheCombatRecord) {
+    SoldierDataManager::Instance().SetFormationSoldiers({DrawItem::Infantry, DrawItem::Archer});
+    EventManager::Instance().DispatchEvent(EventDictionary::event_GameSceneStart, EventArgs{BoxedValue(1)});
+    const std::vector<std::string> start = With("start_play");
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0].rfind("start_play ectype_map:1 ectype_id:1 soldier_1_name:步兵 soldier_1_star:1 "
+                             "soldier_1_lev:1 soldier_2_name:弓箭手",
+                             0),
+              0u)
+        << start[0];
+
+    auto record = CombatDataManager::Instance().GetLastCombatData();
+    ASSERT_TRUE(record);
+    record->playerRecord.drawCount = 4;
+    record->playerRecord.unitCount = 12;
+    record->playerRecord.soldiersCount = {{"10000", 7}, {"10001", 5}};
+    clock_->Advance(125.4);
+    EventDictionary::event_BattleOver.Broadcast(CharacterGroupDict::Player);
+    EventDictionary::退出战斗.Broadcast();
+    std::vector<std::string> end = With("end_play");
+    ASSERT_EQ(end.size(), 1u) << "the exit after a winner sends nothing more";
+    EXPECT_EQ(end[0].rfind("end_play result:成功 line_times:4 soldier_total_num:12 duration:125 ectype_map:1 "
+                           "ectype_id:1 soldier_1_name:步兵",
+                           0),
+              0u)
+        << end[0];
+    EXPECT_NE(end[0].find("soldier_1_count:7 soldier_2_count:5 soldier_3_count:0"), std::string::npos) << end[0];
+
+    // A lost battle, then one left before a winner: each reported once.
+    sink_->events.clear();
+    EventManager::Instance().DispatchEvent(EventDictionary::event_GameSceneStart, EventArgs{BoxedValue(1)});
+    EventDictionary::event_BattleOver.Broadcast(CharacterGroupDict::Enemy);
+    EventManager::Instance().DispatchEvent(EventDictionary::event_GameSceneStart, EventArgs{BoxedValue(1)});
+    EventDictionary::退出战斗.Broadcast();
+    EventDictionary::退出战斗.Broadcast();
+    end = With("end_play");
+    ASSERT_EQ(end.size(), 2u);
+    EXPECT_EQ(end[0].rfind("end_play result:失败", 0), 0u) << end[0];
+    EXPECT_EQ(end[1].rfind("end_play result:取消", 0), 0u) << end[1];
+    EXPECT_EQ(With("start_play").size(), 2u);
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u);
 }
 
 }  // namespace

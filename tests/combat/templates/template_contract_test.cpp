@@ -410,6 +410,8 @@ TEST(ShippedLayers, ARootReachesAVictimModelAndAModelReachesABlock) {
     victim.GiveCommand(CharacterCommands::Sleep);
     rider.GiveCommand(CharacterCommands::Sleep);
     auto& onVictim = victim.Model()->AddComponent<TouchLog>();
+    // The rider is driven by hand, as a rush moves it: its agent would put it back on its own spot.
+    rider.object().Get<qf::NavAgent>()->SetEnabled(false);
     qf::RunFrames(2, 1.0 / 60);
     for (int i = 0; i < 30; ++i) {
         rider.object().SetPosition({0, 0, -4 + 0.15f * static_cast<float>(i)});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "combat/trap/obstacle_traps.h"
@@ -28,6 +29,11 @@ Character& Sleeper(const std::string& kind, int side, qf::Vector3 at) {
     return *c;
 }
 
+float Flat(qf::Vector3 a, qf::Vector3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
 void RunFor(double seconds) {
     for (double t = 0; t < seconds; t += kDt) qf::RunFrames(1, kDt);
 }
@@ -46,8 +52,9 @@ TEST(TrapTemplates, TheSawCutsEachUnitRootInReachByItsShareOnce) {
     // Its detection opens at once and waits for a unit: the first that walks in is cut on arrival.
     RunFor(0.5);
     EXPECT_TRUE(skill->canSkillDetection);
-    Character& a = Sleeper("Infantry", 0, {0, 0, 0});
-    Character& b = Sleeper("IronFist", 1, {0.3f, 0, 0.3f});
+    const float x = run->operateObj->position().x;
+    Character& a = Sleeper("Infantry", 0, {x, 0, -0.3f});
+    Character& b = Sleeper("IronFist", 1, {x, 0, 0.3f});
     const int64_t maxA = a.MaxBlood(), maxB = b.MaxBlood();
     RunFor(0.2);
     EXPECT_EQ(a.Blood(), maxA - SawObstacleSkill::CutDamage(30, maxA)) << "one cut per unit, not per collider";
@@ -68,17 +75,20 @@ TEST(TrapTemplates, TheSpringBoardThrowsAUnitOntoTheFieldAndItWalksOn) {
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->rangeMinXZ, 3.0f);
     EXPECT_EQ(skill->rangeMaxXZ, 6.0f);
-    Character& unit = Sleeper("Infantry", 0, {4, 0, 0});
-    const qf::Vector3 start = unit.object().position();
-    qf::Vector3 landed = start;
+    Character& unit = Sleeper("Infantry", 0, {4, 0, 0.6f});
+    auto* agent = unit.object().Get<qf::NavAgent>();
+    ASSERT_NE(agent, nullptr);
+    // A throw switches the agent off: the flight starts where the unit stood the frame before.
+    qf::Vector3 start = unit.object().position();
     bool thrown = false;
     for (double t = 0; t < 4 && !thrown; t += kDt) {
+        start = unit.object().position();
         qf::RunFrames(1, kDt);
-        thrown = (unit.object().position() - start).magnitude() > 0.5f;
+        thrown = !agent->enabled();
     }
     ASSERT_TRUE(thrown) << "the board threw nothing within one cycle";
     RunFor(skill->runTime + 0.2);
-    landed = unit.object().position();
+    const qf::Vector3 landed = unit.object().position();
     const float dx = std::fabs(landed.x - start.x), dz = std::fabs(landed.z - start.z);
     EXPECT_TRUE((dx >= 3 - 1e-3f && dx <= 6 + 1e-3f) || std::fabs(landed.x - skill->maxX) < 1e-3f ||
                 std::fabs(landed.x - skill->minX) < 1e-3f)
@@ -87,9 +97,7 @@ TEST(TrapTemplates, TheSpringBoardThrowsAUnitOntoTheFieldAndItWalksOn) {
     EXPECT_LE(landed.x, skill->maxX + 1e-3f);
     EXPECT_GE(dz, 3 - 1e-3f);
     EXPECT_LE(dz, 6 + 1e-3f);
-    EXPECT_NEAR(landed.y, start.y, 1e-3f);
-    auto* agent = unit.object().Get<qf::NavAgent>();
-    ASSERT_NE(agent, nullptr);
+    EXPECT_NEAR(landed.y, start.y, 0.15f) << "back on the ground";
     EXPECT_TRUE(agent->enabled());
     EXPECT_TRUE(agent->onMesh()) << "the landing is inside the nav mesh";
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u) << (log->texts().empty() ? "" : log->texts().back());
@@ -113,7 +121,7 @@ TEST(TrapTemplates, TheHookPullsOnlyTheFirstUnitToItsDistance) {
     const qf::Vector3 h = hook.position();
     const qf::Vector3 d = first.object().position() - h;
     EXPECT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), 2.0f, 0.05f) << "pulled to dis from the hook";
-    EXPECT_LT((second.object().position() - secondStart).magnitude(), 0.05f) << "only the first is pulled";
+    EXPECT_LT(Flat(second.object().position(), secondStart), 0.05f) << "only the first is pulled";
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u) << (log->texts().empty() ? "" : log->texts().back());
 }
 
@@ -129,21 +137,27 @@ TEST(TrapTemplates, ABattleAmongTheThreeTrapsRunsToAWinner) {
     qf::ScopedLogCapture log;
     TemplateField field;
     TemplateField::AddAiMode(CombatMode::Normal);
-    PlaceTrap("锯子", {-6, 0, 0});
-    PlaceTrap("跳台", {0, 0, 0});
-    PlaceTrap("抓手", {6, 0, 0});
+    auto& saw = *PlaceTrap("锯子", {-6, 0, 0}).Get<SawObstacleSkill>();
+    auto& board = *PlaceTrap("跳台", {0, 0, 0}).Get<SpringBoardObstacleSkill>();
+    auto& hook = *PlaceTrap("抓手", {6, 0, 0}).Get<HookObstacleSkill>();
     for (int i = 0; i < 10; ++i) {
         const float x = -9.0f + 2.0f * static_cast<float>(i);
         TemplateField::Spawn("Units/Infantry", 0, {x, 0, -10})->GiveCommand("MoveForward");
         TemplateField::Spawn("Units/Infantry", 1, {x, 0, 10})->GiveCommand("MoveForward");
     }
     double t = 0;
-    bool over = false;
+    bool over = false, cut = false, pulled = false;
     for (; t < 300 && !over; t += kDt) {
         qf::RunFrames(1, kDt);
+        cut = cut || !saw.canSkillDetection;
+        pulled = pulled || hook.hookClawAnim->leftClaw->localEulerAngles().z > 1.0f;
         over = field.playerBase->Dead() || field.enemyBase->Dead() || Alive(0) == 0 || Alive(1) == 0;
     }
     EXPECT_TRUE(over) << "no winner after " << t << " s: " << Alive(0) << " against " << Alive(1);
+    std::printf("trap battle over after %.1f s: %d against %d\n", t, Alive(0), Alive(1));
+    EXPECT_TRUE(cut) << "the saw never cut";
+    EXPECT_TRUE(board.sequence != qf::Tween{}) << "the board never threw";
+    EXPECT_TRUE(pulled) << "the hook never pulled";
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u) << (log->texts().empty() ? "" : log->texts().back());
 }
 

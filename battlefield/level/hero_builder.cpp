@@ -1,0 +1,3 @@
+#include "battlefield/level/hero_builder.h"
+
+void HeroBuilder::CreateHero(LevelInfo&, CombatMode) {}
