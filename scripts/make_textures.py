@@ -19,6 +19,8 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 ATLASES = os.path.join(ROOT, "Atlases")
+# Atlases whose sheet another generator draws with its own pictures (the guide's hand, arrows and frames).
+DRAWN_ELSEWHERE = {"Guide.json"}  # scripts/make_guide_assets.py
 
 # 5x7 capitals and digits, one string of five bits per row, top row first.
 FONT = {
@@ -209,7 +211,7 @@ def main():
     check = "--check" in sys.argv[1:]
     stale = []
     for file in sorted(os.listdir(ATLASES)):
-        if not file.endswith(".json"):
+        if not file.endswith(".json") or file in DRAWN_ELSEWHERE:
             continue
         with open(os.path.join(ATLASES, file), encoding="utf-8") as f:
             atlas = json.load(f)

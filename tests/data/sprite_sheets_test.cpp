@@ -24,6 +24,8 @@ TEST(PlaceholderSpriteSheets, EveryAtlasHasItsTextureAndItsSpritesDiffer) {
         if (entry.path().extension() != ".json") continue;
         const std::string path = "Atlases/" + entry.path().stem().string();
         SCOPED_TRACE(path);
+        // The guide's sheet is drawn by its own generator: outlines and frames, mostly see-through by design.
+        const bool placeholder = path != "Atlases/Guide";
         auto atlas = qf::Resources::Load<qf::SpriteAtlas>(path);
         ASSERT_NE(atlas, nullptr);
         auto texture = qf::Texture::Load(atlas->texture());
@@ -42,7 +44,9 @@ TEST(PlaceholderSpriteSheets, EveryAtlasHasItsTextureAndItsSpritesDiffer) {
                     pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
                     if (c.a > 0) ++opaque;
                 }
-            EXPECT_GT(opaque * 3, static_cast<int>(s.rect.width * s.rect.height)) << "the sprite shows its shape";
+            if (placeholder) {
+                EXPECT_GT(opaque * 3, static_cast<int>(s.rect.width * s.rect.height)) << "the sprite shows its shape";
+            }
             EXPECT_TRUE(looks.insert(pixels).second) << "another sprite of the sheet looks the same";
         }
     }
