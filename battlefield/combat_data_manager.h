@@ -4,9 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "battlefield/combat_data.h"
 #include "core/framework/initialize.h"
-
-struct CombatData;
 
 class CombatDataManager : public IInitialize {
 public:
@@ -20,6 +19,8 @@ public:
 
     // The current or last battle's record; none before the first battle.
     std::shared_ptr<const CombatData> GetLastCombatData() const { return _lastCombatData; }
+    // Replaces the record (the battle's own handler, and tests that stage a finished battle).
+    void SetLastCombatData(std::shared_ptr<const CombatData> data) { _lastCombatData = std::move(data); }
 
 private:
     CombatDataManager() = default;

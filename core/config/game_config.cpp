@@ -54,10 +54,15 @@ bool QualityConfig::TryGetColor(int32_t quality, qf::Color& color) const {
 }
 
 const qf::Sprite* EconomyConfig::GetIcon(CurrencyId id, bool big) const {
+    const SpriteRef* ref = GetIconRef(id, big);
+    return ref ? ref->Get() : nullptr;
+}
+
+const SpriteRef* EconomyConfig::GetIconRef(CurrencyId id, bool big) const {
     for (const IconMap& entry : icons)
         if (entry.id == id) {
-            if (big && entry.bigIcon.Get()) return entry.bigIcon.Get();
-            return entry.smallIcon.Get();
+            if (big && entry.bigIcon.Get()) return &entry.bigIcon;
+            return &entry.smallIcon;
         }
     return nullptr;
 }

@@ -95,6 +95,8 @@ public:
 
     // The first entry of the currency: its big icon when asked for and set, else its small icon; null when no entry.
     const qf::Sprite* GetIcon(CurrencyId id, bool big) const;
+    // The same choice as the atlas and sprite name (what an image is given); null when no entry.
+    const SpriteRef* GetIconRef(CurrencyId id, bool big) const;
 
     template <class V>
     void Describe(V& v) {

@@ -1,0 +1,396 @@
+#!/usr/bin/env python3
+"""Writes the screen layouts: the main scene's menu canvas, the results view, the reward and progression popups and
+their cells, and the quality-frame atlas. Run from the repository root: python3 scripts/make_screens.py
+
+Every file is rewritten whole; edit this script, not its output. Sizes are pixels of the 720 x 1280 reference
+screen; positions are anchored positions (centre anchors unless said)."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+FONT = {"$asset": "UI/Fonts/Main"}
+FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def write(path, doc):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def comp(type_, **fields):
+    return {"type": type_, "fields": fields}
+
+
+def rect(size=None, pos=None, **extra):
+    f = dict(extra)
+    if size is not None:
+        f["sizeDelta"] = list(size)
+    if pos is not None:
+        f["anchoredPosition"] = list(pos)
+    return comp("UIRect", **f)
+
+
+def full_rect():
+    return comp("UIRect", **FULL)
+
+
+def node(name, components=(), children=(), active=True):
+    o = {"name": name, "components": list(components)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def ref(path, component=None):
+    r = {"$ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def text(name, s, size=(200, 50), pos=(0, 0), font_size=30, color=None, extra=(), children=(), active=True):
+    f = {"text": s, "font": FONT, "fontSize": font_size, "alignment": 4}
+    if color:
+        f["color"] = color
+    return node(name, [rect(size, pos), comp("UIText", **f)] + list(extra), children, active)
+
+
+def image(name, size, pos=(0, 0), color=(1, 1, 1, 1), children=(), active=True, extra=(), **fields):
+    return node(name, [rect(size, pos), comp("UIImage", color=list(color), **fields)] + list(extra), children, active)
+
+
+def button(name, size, pos, label=None, color=(0.95, 0.75, 0.2, 1), category=None, bname=None, on_click=None,
+           children=(), extra=(), active=True):
+    b = {"pressedScale": 0.95}
+    if category:
+        b["category"] = category
+        b["name"] = bname or name
+    if on_click:
+        b["onClick"] = on_click
+    kids = []
+    if label is not None:
+        kids.append(text("Text", label, size=size, font_size=30))
+    kids += list(children)
+    return node(name, [rect(size, pos), comp("UIImage", color=list(color)), comp("UIButton", **b)] + list(extra),
+                kids, active)
+
+
+def shadow_label(name, s, size, pos, font_size=30, color=(1, 1, 1, 1), scale=None):
+    o = text(name, s, size=size, pos=pos, font_size=font_size, color=list(color),
+             extra=[comp("UIOutline", color=[0, 0, 0, 0.8]), comp("UIShadow", color=[0, 0, 0, 0.6]),
+                    comp("ShadowText", textSize=font_size, shadowExtra=1, borderExtra=1)])
+    if scale:
+        o["scale"] = [scale, scale, scale]
+    return o
+
+
+def progress_bar(path, size, pos, speed=0, fill_color=(0.3, 0.85, 0.35, 1), children=()):
+    """`path` is the bar's path from the template root (references are resolved from there)."""
+    name = path.split("/")[-1]
+    return node(name, [rect(size, pos), comp("UIImage", color=[0.1, 0.1, 0.1, 0.8]),
+                       comp("UIProgressBar", fill=ref(path + "/Fill", "UIImage"), animationSpeed=speed)],
+                [node("Fill", [comp("UIRect", **FULL), comp("UIImage", color=list(fill_color), kind=2,
+                                                             fillMethod=0, catchesInput=False)])] + list(children))
+
+
+def popup_root(name, labels=(), images=(), extra=(), children=(), hide_on_overlay=True, **popup_fields):
+    fields = {"labels": [ref(p) for p in labels], "images": [ref(p, "UIImage") for p in images],
+              "container": ref("Container"), "overlay": ref("Overlay", "UIImage"),
+              "showTransition": {"duration": 0.2, "fade": True, "scale": 0.8},
+              "hideTransition": {"duration": 0.15, "fade": True}, "hideOnBack": True,
+              "hideOnOverlayClick": hide_on_overlay}
+    fields.update(popup_fields)
+    overlay = node("Overlay", [full_rect(), comp("UIImage", color=[0, 0, 0, 0.6])])
+    return {"type": "Template", "root": node(name, [full_rect(), comp("UIPopup", **fields)] + list(extra),
+                                             [overlay] + list(children))}
+
+
+def close_button(pos, target, call="Hide", arg=False, label="关闭", name="Close"):
+    return button(name, (180, 70), pos, label, on_click=[{"target": target, "call": call, "arg": arg}])
+
+
+# ---------------------------------------------------------------- cells and small views
+
+def bonus_cell():
+    return {"type": "Template", "root": node("BonusCell", [
+        rect((120, 140)),
+        comp("GameBonusItemView", icon=ref("Icon", "UIImage"), text=ref("Count", "UIText"), prefix=""),
+    ], [
+        image("Icon", (96, 96), (0, 16), catchesInput=False),
+        text("Count", "0", size=(120, 36), pos=(0, -52), font_size=26),
+    ])}
+
+
+def show_card():
+    return {"type": "Template", "root": node("ShowCard", [
+        rect((170, 250)),
+        comp("ShowCard", level=ref("Level", "UIText"), portrait=ref("Portrait", "UIImage"), job=ref("Job", "UIImage"),
+             qualityFrme=ref("Frame", "UIImage"), qualityBg=ref("NameBg", "UIImage"), redPoint=ref("RedPoint"),
+             卡片进度=ref("Progress", "UIProgressBar"), 卡片进度文字=ref("Progress/Count", "UIText"),
+             cardName=ref("NameBg/Name", "UIText")),
+    ], [
+        image("Frame", (170, 220), (0, 15), catchesInput=False),
+        image("Portrait", (140, 140), (0, 35), catchesInput=False),
+        image("Job", (40, 40), (-55, 95), catchesInput=False),
+        text("Level", "1级", size=(80, 30), pos=(50, 95), font_size=22),
+        image("NameBg", (160, 40), (0, -60), catchesInput=False,
+              children=[text("Name", "", size=(160, 40), font_size=24)]),
+        progress_bar("Progress", (160, 26), (0, -110), children=[text("Count", "0/0", size=(160, 26), font_size=20)]),
+        image("RedPoint", (24, 24), (75, 115), (1, 0.2, 0.2, 1), active=False, catchesInput=False),
+    ])}
+
+
+def skill_description():
+    return {"type": "Template", "root": node("SkillDescription", [
+        rect((560, 120)),
+        comp("SkillDescription", icon=ref("Icon", "UIImage"), skillName=ref("Name", "UIText"),
+             text=ref("Text", "UIText"), 技能等级=ref("Level", "UIText"),
+             提升数值的颜色=[0.3, 1, 0.3, 1], 数值的颜色=[1, 0.85, 0.3, 1]),
+    ], [
+        image("Icon", (90, 90), (-225, 0), catchesInput=False),
+        text("Name", "", size=(200, 36), pos=(-60, 36), font_size=26),
+        text("Level", "", size=(100, 36), pos=(200, 36), font_size=24),
+        text("Text", "", size=(440, 70), pos=(50, -20), font_size=22),
+    ])}
+
+
+# ---------------------------------------------------------------- popups
+
+def progress_popup():
+    return popup_root("ProgressPopup", labels=["Container/Title"], hide_on_overlay=False,
+                      extra=[comp("FragmentProgressView", container=ref("Container/Cards"),
+                                  cardPre={"$asset": "UI/Widgets/ShowCard"}, backButton=ref("Container/Back", "UIButton"),
+                                  title=ref("Container/Title", "UIText"))],
+                      children=[image("Container", (640, 520), color=(0.12, 0.12, 0.16, 0.95), children=[
+                          text("Title", "可强化", size=(400, 60), pos=(0, 200), font_size=36),
+                          node("Cards", [rect((600, 260), (0, 20)),
+                                         comp("UIHorizontalLayout", spacing=12, childAlignment=4)]),
+                          button("Back", (180, 70), (0, -200), "返回"),
+                      ])])
+
+
+def breakthrough_popup():
+    return popup_root("BreakThroughPopup", labels=["Container/Title", "Container/Old", "Container/New"],
+                      images=["Container/Portrait"],
+                      children=[image("Container", (560, 560), color=(0.12, 0.12, 0.16, 0.95), children=[
+                          text("Title", "突破成功", size=(400, 60), pos=(0, 220), font_size=40),
+                          image("Portrait", (200, 200), (0, 70), catchesInput=False),
+                          text("OldCaption", "原战力", size=(200, 40), pos=(-130, -80), font_size=24),
+                          text("Old", "0", size=(200, 50), pos=(-130, -125), font_size=32),
+                          text("NewCaption", "新战力", size=(200, 40), pos=(130, -80), font_size=24),
+                          text("New", "0", size=(200, 50), pos=(130, -125), font_size=32,
+                               extra=[comp("TextAnimation")]),
+                          close_button((0, -220), ref("", "UIPopup")),
+                      ])])
+
+
+def hero_up_grade_popup():
+    return popup_root("英雄升星弹窗", extra=[],
+                      children=[image("Container", (640, 760), color=(0.12, 0.12, 0.16, 0.95), extra=[
+                          comp("英雄升星View", 技能容器=ref("Container/Skills"),
+                               skillDescriptionPre={"$asset": "UI/Widgets/SkillDescription"},
+                               图像=ref("Container/Portrait", "UIImage"), 老战力=ref("Container/Old", "UIText"),
+                               新战力=ref("Container/New", "UIText"),
+                               新战力动画=ref("Container/New", "TextAnimation"))], children=[
+                          text("Title", "觉醒成功", size=(400, 60), pos=(0, 330), font_size=40),
+                          image("Portrait", (200, 200), (0, 190), catchesInput=False),
+                          text("Old", "0", size=(200, 50), pos=(-130, 50), font_size=32),
+                          text("New", "0", size=(200, 50), pos=(130, 50), font_size=32,
+                               extra=[comp("TextAnimation")]),
+                          node("Skills", [rect((580, 300), (0, -130)),
+                                          comp("UIVerticalLayout", spacing=8, childAlignment=1)]),
+                          close_button((0, -330), ref("", "UIPopup")),
+                      ])])
+
+
+# ---------------------------------------------------------------- the main scene's menu
+
+TAB_X = {"Function_Store": -270, "Function_Hero": -90, "Function_Main": 90, "Function_Soldier": 270}
+TAB_LABEL = {"Function_Store": "商店", "Function_Hero": "英雄", "Function_Main": "主页", "Function_Soldier": "士兵"}
+UNSELECTED = [0.7215686, 0.6705883, 1, 1]
+
+
+def tab_button(name):
+    selected = name == "Function_Main"
+    icon = node("Icon", [rect((100, 100), (0, 80 if selected else 0))], [
+        image("Unable", (100, 100), color=(0.6, 0.6, 0.7, 1), active=not selected, catchesInput=False),
+        image("Enable", (100, 100), color=(1, 0.85, 0.4, 1), active=selected, catchesInput=False),
+    ])
+    if selected:
+        icon["scale"] = [1.3, 1.3, 1.3]
+    label = shadow_label("ShadowText", TAB_LABEL[name], (160, 40), (0, -50), font_size=26,
+                         color=(1, 1, 1, 1) if selected else UNSELECTED, scale=1.5 if selected else None)
+    lock = image("LockIcon", (48, 48), (55, 45), (0.3, 0.3, 0.3, 1), active=False, catchesInput=False)
+    return node(name, [rect((180, 160), (TAB_X[name], 0)),
+                       comp("UIImage", color=[1, 1, 1, 1 if selected else 0]),
+                       comp("UIButton", category="MainScene", name=name, pressedScale=1)],
+                [lock, icon, label])
+
+
+def tab_view(name, title, children=()):
+    return node(name, [
+        comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, -280], anchoredPosition=[0, 20]),
+        comp("UIImage", color=[0.16, 0.14, 0.22, 1]),
+        comp("UIView", category="MainScenes", name=name, startHidden=True, showTransition={"duration": 0.3},
+             hideTransition={"duration": 0.3}, showDirection=2, hideDirection=1),
+    ], [text("Title", title, size=(400, 60), pos=(0, 440), font_size=36)] + list(children))
+
+
+def frame_view(name, title):
+    close = close_button((0, -420), ref("MenuGraph", "UIGraph"), call="GoToNode", arg="MainView")
+    return node(name, [
+        comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, -280], anchoredPosition=[0, 20]),
+        comp("UIImage", color=[0.16, 0.14, 0.22, 1]),
+        comp("UIView", category="MainScenes", name=name, startHidden=True, showTransition={"duration": 0.2,
+                                                                                            "fade": True},
+             hideTransition={"duration": 0.2, "fade": True}),
+    ], [text("Title", title, size=(400, 60), pos=(0, 440), font_size=36), close])
+
+
+def counter(name, currency, x):
+    path = "TopBar/" + name  # references resolve from the canvas, the scene object's root
+    return node(name, [rect((240, 70), (x, 0)), comp("UIImage", color=[0, 0, 0, 0.4]),
+                       comp("UIButton", pressedScale=0.95),
+                       comp("CurrencyDisplay", image=ref(path + "/Icon", "UIImage"), text=ref(path + "/Count", "UIText"),
+                            currencyId=currency, bigIcon=False, autoUpdate=True)],
+                [image("Icon", (56, 56), (-85, 0), catchesInput=False),
+                 text("Count", "0", size=(160, 50), pos=(25, 0), font_size=30)])
+
+
+def menu_canvas():
+    view = lambda n: ref(n, "UIView")
+    graph = comp("UIGraph", name="MenuGraph", startNode="MainView", nodes=[
+        {"name": "MainView", "show": [], "hide": []},
+        {"name": "Function_Store", "show": [view("StoreView")], "hide": []},
+        {"name": "Function_Hero", "show": [view("HeroView")], "hide": []},
+        {"name": "Function_Soldier", "show": [view("SoldierView")], "hide": []},
+        {"name": "StageRewardView", "show": [view("StageRewardView")], "hide": []},
+        {"name": "MapView", "show": [view("ArenaMapView")], "hide": []},
+        {"name": "GameScene", "show": [], "hide": [], "scene": "GameScene"},
+    ], links=[{"from": "", "message": "uiEvent_Fight", "to": "GameScene"},
+              {"from": "", "message": "GM-GotoCombat", "to": "GameScene"}])
+    stage = button("Stage", (420, 110), (0, 330), None, color=(0.25, 0.22, 0.4, 1), category="MainScene", children=[
+        text("Text", "0/0", size=(200, 40), pos=(60, -20), font_size=28),
+        node("经验展示", [rect((120, 90), (-140, 0))], [
+            image("Stage", (90, 90), color=(0.9, 0.7, 0.2, 1), catchesInput=False,
+                  children=[text("Text", "1", size=(90, 90), font_size=40)])]),
+        node("Image", [rect((80, 80), (160, 20))], [image("Reward", (72, 72), catchesInput=False)]),
+    ])
+    main_view = node("MainView", [full_rect()], [
+        stage,
+        progress_bar("MainView/StageProgress", (420, 22), (0, 260)),
+        button("MapView", (160, 160), (-250, 60), "地图", color=(0.3, 0.55, 0.8, 1), category="MainScene"),
+        button("Fight", (320, 130), (0, -300), "出战", color=(0.9, 0.35, 0.25, 1), category="MainScene"),
+    ])
+    top_bar = node("TopBar", [comp("UIRect", anchorMin=[0, 1], anchorMax=[1, 1], sizeDelta=[0, 100],
+                                   anchoredPosition=[0, -60])],
+                   [counter("GoldCounter", 0, -180), counter("DiamondCounter", 1, 180)])
+    background = node("BackGround", [full_rect(), comp("UIImage", color=[0.2, 0.3, 0.25, 1]),
+                                     comp("UIView", category="MainScenes", name="BackGround")],
+                      [shadow_label("ShadowText", "关卡", (400, 60), (0, 480), font_size=40)])
+    tab_bar = node("TabBar", [comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 0], sizeDelta=[0, 160],
+                                   anchoredPosition=[0, 80]), comp("UIImage", color=[0.1, 0.08, 0.16, 1])],
+                   [tab_button(n) for n in TAB_X])
+    return node("MenuCanvas", [
+        comp("UICanvas", renderMode=1),
+        comp("UIScaler", match=1),
+        comp("MainUIBehavior", menuGraph=ref("MenuGraph", "UIGraph"),
+             stageProgress=ref("MainView/StageProgress", "UIProgressBar"),
+             currencyJumpButton=[ref("TopBar/GoldCounter", "UIButton"), ref("TopBar/DiamondCounter", "UIButton")]),
+    ], [
+        background, main_view, top_bar,
+        tab_view("StoreView", "商店"), tab_view("HeroView", "英雄"), tab_view("SoldierView", "士兵"),
+        frame_view("StageRewardView", "等级奖励"), frame_view("ArenaMapView", "竞技场"),
+        tab_bar,
+        node("MenuGraph", [graph]),
+    ])
+
+
+def demo_main():
+    return {"type": "Scene", "executionOrder": {"AdManager": -100, "MainUIBehavior": 100}, "objects": [
+        {"name": "AdManager", "components": [
+            {"type": "GameAdFactory"},
+            {"type": "AdManager", "fields": {"adFactory": {"$ref": "", "component": "GameAdFactory"}}},
+            {"type": "GameReportManager"}]},
+        {"name": "GameInitialize", "components": [{"type": "GameInitializeComponent"}]},
+        # The scene's pointer routing: without a router no tap reaches a screen.
+        {"name": "UIRouter", "components": [{"type": "UIRouter"}]},
+        menu_canvas(),
+    ]}
+
+
+# ---------------------------------------------------------------- the results view of the battle scene
+
+def results_view():
+    def panel(name, title, color):
+        return node(name, [full_rect()], [
+            image("Frame", (620, 640), (0, 40), color, catchesInput=False),
+            text("Title", title, size=(400, 80), pos=(0, 420), font_size=56),
+        ])
+
+    bottom = node("Bottom", [rect((620, 400), (0, -330))], [
+        button("AdButton", (320, 100), (0, 80), "2倍领取", color=(0.3, 0.75, 0.35, 1)),
+        button("NormalButton", (320, 100), (0, 80), "领取"),
+        button("ContinueButton", (220, 80), (0, -40), "继续", color=(0.6, 0.6, 0.6, 1)),
+        button("AutoSoldierButton", (260, 80), (0, -140), "领取并布阵", color=(0.55, 0.45, 0.85, 1)),
+    ])
+    experience = node("Experience", [rect((560, 90), (0, 200))], [
+        text("Stage", "1", size=(80, 60), pos=(-240, 0), font_size=40),
+        progress_bar("Experience/Bar", (400, 28), (30, 0), speed=60),
+        text("Text", "0/0", size=(200, 40), pos=(30, -36), font_size=24),
+    ])
+    rewards = node("Rewards", [rect((540, 150), (0, 40)),
+                               comp("GameBonusListView", itemTemplate={"$asset": "UI/Widgets/BonusCell"},
+                                    container=ref("Rewards/Grid"))], [
+        node("Grid", [comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                      comp("UIGridLayout", cellSize=[120, 140], spacing=[10, 10], constraint=1, constraintCount=4,
+                           childAlignment=1)])])
+    return {"type": "Template", "root": node("ResultsView", [
+        full_rect(),
+        comp("UIView", category="MainUI", name="GameOver", startHidden=True, showTransition={"duration": 0.3,
+                                                                                             "fade": True},
+             hideTransition={"duration": 0.2, "fade": True}),
+        comp("GameOver", uiView=ref("", "UIView"), duration=0.3, adButton=ref("Bottom/AdButton", "UIButton"),
+             无法翻倍时正常领取的按钮=ref("Bottom/NormalButton", "UIButton"),
+             continueButton_AutoSolider=ref("Bottom/AutoSoldierButton", "UIButton"),
+             continueButton=ref("Bottom/ContinueButton", "UIButton"), level=ref("Level", "UIText"), win=ref("Win"),
+             胜利背景框=ref("Win/Frame", "UIRect"), defeated=ref("Defeated"), 失败背景框=ref("Defeated/Frame", "UIRect"),
+             一排奖励增加的高度=250, 底部移动=ref("Bottom", "UIRect"), 经验文字=ref("Experience/Text", "UIText"),
+             等级=ref("Experience/Stage", "UIText"), 经验条=ref("Experience/Bar", "UIProgressBar"),
+             bonusListView=ref("Rewards", "GameBonusListView")),
+    ], [
+        node("Overlay", [full_rect(), comp("UIImage", color=[0, 0, 0, 0.7])]),
+        panel("Win", "胜利", (0.35, 0.3, 0.15, 0.95)),
+        panel("Defeated", "失败", (0.25, 0.25, 0.3, 0.95)),
+        text("Level", "关卡", size=(300, 60), pos=(0, 320), font_size=36),
+        experience, rewards, bottom,
+    ])}
+
+
+def soldier_view_atlas():
+    sprites = {}
+    for q in range(0, 5):
+        sprites["soldier_quality_frame_q%d" % q] = [q * 64, 0, 64, 64]
+        sprites["soldier_quality_q%d" % q] = [q * 64, 64, 64, 64]
+    return {"type": "SpriteAtlas", "texture": "Textures/SoldierView.png", "sprites": sprites}
+
+
+def main():
+    write("UI/Widgets/BonusCell.json", bonus_cell())
+    write("UI/Widgets/ShowCard.json", show_card())
+    write("UI/Widgets/SkillDescription.json", skill_description())
+    write("UI/Popups/ProgressPopup.json", progress_popup())
+    write("UI/Popups/BreakThroughPopup.json", breakthrough_popup())
+    write("UI/Popups/英雄升星弹窗.json", hero_up_grade_popup())
+    write("UI/Screens/ResultsView.json", results_view())
+    write("Scenes/DemoMain.json", demo_main())
+    write("Atlases/SoldierView.json", soldier_view_atlas())
+
+
+if __name__ == "__main__":
+    main()
