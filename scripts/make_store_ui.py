@@ -12,6 +12,9 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 FONT = {"$asset": "UI/Fonts/Main"}
 FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+# The high soldier draw's button names the tutorial's store step once the guide trigger reads its step id from
+# layouts (the tutorial's component registration); until then the layout carries no trigger.
+WITH_GUIDE_TRIGGER = False
 
 
 def write(path, doc):
@@ -171,7 +174,7 @@ def store_page_nodes(view):
     mod = lambda type_, tab_name, **fields: comp(type_, adaptionLayout=[ref(content + "/" + tab_name, "UIRect")],
                                                  **fields)
     premium = tab("PremiumStore", 760, mod(
-        "PremiumStore", container=ref(content + "/PremiumStore/Cells"), unitPre=asset("UI/Store/PremiumUnit"),
+        "PremiumStore", "PremiumStore", container=ref(content + "/PremiumStore/Cells"), unitPre=asset("UI/Store/PremiumUnit"),
         refresh=ref(content + "/PremiumStore/Refresh", "UIButton"),
         **{"刷新倒计时": ref(content + "/PremiumStore/刷新倒计时", "UIText")}), [
         text("Title", "精选", size=(300, 50), pos=(-180, 345), font_size=34),
@@ -184,7 +187,7 @@ def store_page_nodes(view):
 
     def draw_unit(name, x, y, positon, high, label):
         path = content + "/LuckyDraw/" + name
-        extra = [comp("GuideTrigger", guidId=7501)] if (positon == "SoldierRandom" and high) else []
+        extra = [comp("GuideTrigger", guidId=7501)] if (WITH_GUIDE_TRIGGER and positon == "SoldierRandom" and high) else []
         return node(name, [rect((320, 200), (x, y)), comp("UIImage", color=[0.3, 0.22, 0.34, 1]),
                            comp("LuckyDrawUnit", playButton=ref(path + "/playButton", "BuyProduct"),
                                 residue=ref(path + "/residue", "UIText"), positon=positon, high=high)], [
