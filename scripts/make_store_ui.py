@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the store page, the box and the offline-income layouts: UI/Store/*, UI/Boxes/MainBox and the popups
-MainBoxPopup, 宝箱溢出提示弹窗 and OfflineRewardPopup. Then it fills the store view and adds the offline box in the
+MainBoxPopup, 宝箱溢出提示弹窗, OfflineRewardPopup and the display-only reward popups RewardPopup and LuckyDrawPopup. Then it fills the store view and adds the offline box in the
 main scene (assets/Scenes/DemoMain.json, written by make_screens.py: run this one after it).
 Run from the repository root: python3 scripts/make_store_ui.py
 
@@ -12,9 +12,8 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 FONT = {"$asset": "UI/Fonts/Main"}
 FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-# The high soldier draw's button names the tutorial's store step once the guide trigger reads its step id from
-# layouts (the tutorial's component registration); until then the layout carries no trigger.
-WITH_GUIDE_TRIGGER = False
+# The high soldier draw's button names the tutorial's store step.
+WITH_GUIDE_TRIGGER = True
 
 
 def write(path, doc):
@@ -351,13 +350,40 @@ def offline_popup():
     return doc
 
 
+def reward_popup(name, title, with_box=False):
+    """The display-only reward popups: the credited rewards in a row, and a button that closes (the claim view's
+    claim of a display-only list credits nothing). The lucky-draw one shows the box above the list."""
+    claim = ref("Container", "ClaimRewardView")
+    children = [
+        text("Title", title, size=(400, 60), pos=(0, 210), font_size=40),
+        node("Bonus", [rect((600, 160), (0, 0)),
+                       comp("GameBonusListView", itemTemplate=asset("UI/Widgets/BonusCell"),
+                            container=ref("Container/Bonus")),
+                       comp("UIHorizontalLayout", spacing=10, childAlignment=4, controlChildWidth=False,
+                            controlChildHeight=False)]),
+        button("Claim", (220, 80), (0, -180), [call(claim, "领取", 1)], label="领取"),
+    ]
+    if with_box:
+        children.insert(1, node("Box", [rect((160, 160), (0, 130))], [
+            image("关闭", (140, 140), catchesInput=False), image("开启", (140, 140), catchesInput=False)]))
+    doc = popup(name, children, {"hideOnAnyButton": True, "hideOnBack": True, "hideOnOverlayClick": True},
+                container_size=(660, 560))
+    container = doc["root"]["children"][1]
+    container["components"].append(comp("ClaimRewardView", bonusListView=ref("Container/Bonus", "GameBonusListView"),
+                                         onlyDisplay=True))
+    if with_box:
+        container["components"].append(comp("宝箱图片设置", **{"关闭": ref("Container/Box/关闭", "UIImage"),
+                                                           "开启": ref("Container/Box/开启", "UIImage")}))
+    return doc
+
+
 def offline_box_graph():
     return {"type": "AnimGraph", "parameters": [{"name": "CanOpen", "kind": "flag"},
                                                 {"name": "BoxIsOpen", "kind": "trigger"}],
             "default": "Idle",
-            "states": [{"name": "Idle", "clip": "UI/Boxes/OfflineBoxIdle"},
-                       {"name": "Glowing", "clip": "UI/Boxes/OfflineBoxGlow"},
-                       {"name": "Opening", "clip": "UI/Boxes/OfflineBoxOpen"}],
+            "states": [{"name": "Idle", "clip": "Animators/OfflineBox/Idle"},
+                       {"name": "Glowing", "clip": "Animators/OfflineBox/Glow"},
+                       {"name": "Opening", "clip": "Animators/OfflineBox/Open"}],
             "transitions": [{"from": "Idle", "to": "Glowing", "when": [{"param": "CanOpen", "is": True}]},
                             {"from": "Glowing", "to": "Idle", "when": [{"param": "CanOpen", "is": False}]},
                             {"from": "Glowing", "to": "Opening", "when": [{"param": "BoxIsOpen"}]},
@@ -368,7 +394,7 @@ def offline_box_nodes(path):
     return node("OfflineBox", [
         rect((150, 150), (250, 60)), comp("UIImage", atlas=asset("Atlases/Box"), sprite="box_normal"),
         comp("UIButton", pressedScale=0.95, onClick=[call(ref(path, "OfflineRewardBox"), "ShowReward")]),
-        comp("OfflineRewardBox"), comp("Animator", controller=asset("UI/Boxes/OfflineBoxAnimator")),
+        comp("OfflineRewardBox"), comp("Animator", controller=asset("Animators/OfflineBox/Box")),
         comp("MainSceneBoxAnimation", boxAnimator=ref(path, "Animator")),
     ], [text("Label", "离线收益", size=(150, 36), pos=(0, -90), font_size=24)])
 
@@ -427,11 +453,13 @@ def main():
     write("UI/Store/PremiumUnit.json", premium_unit())
     write("UI/Boxes/MainBox.json", main_box())
     write("UI/Boxes/EmptySlotText.json", empty_slot_text())
-    write("UI/Boxes/OfflineBoxAnimator.json", offline_box_graph())
-    write("UI/Boxes/OfflineBoxIdle.json", clip(1, True))
-    write("UI/Boxes/OfflineBoxGlow.json", clip(0.8, True))
-    write("UI/Boxes/OfflineBoxOpen.json", clip(0.5, False))
+    write("Animators/OfflineBox/Box.json", offline_box_graph())
+    write("Animators/OfflineBox/Idle.json", clip(1, True))
+    write("Animators/OfflineBox/Glow.json", clip(0.8, True))
+    write("Animators/OfflineBox/Open.json", clip(0.5, False))
     write("UI/Popups/MainBoxPopup.json", main_box_popup())
+    write("UI/Popups/RewardPopup.json", reward_popup("RewardPopup", "获得奖励"))
+    write("UI/Popups/LuckyDrawPopup.json", reward_popup("LuckyDrawPopup", "开宝箱", with_box=True))
     write("UI/Popups/宝箱溢出提示弹窗.json", overflow_popup())
     write("UI/Popups/OfflineRewardPopup.json", offline_popup())
     patch_demo_main()

@@ -29,6 +29,8 @@ int32_t OfflineCap() {
 
 bool OfflineManager::CanShow(float percent) {
     if (ShowingGuideId() != 0) return false;
+    // The start-up could not load the tables (the executable reports it and quits): there is no income to show.
+    if (ConfigData::Instance()._configDatas.empty()) return false;
     const int32_t max = OfflineCap();
     const int32_t time = OfflineBonusManager::Instance().GetOfflineTime(max);
     return static_cast<float>(time) >= static_cast<float>(max) * percent;

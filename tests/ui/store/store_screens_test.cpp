@@ -18,6 +18,7 @@
 #include "engine/frame/app.h"
 #include "engine/object/object.h"
 #include "support/store_test_support.h"
+#include "tutorial/guide/guide_manager.h"
 #include "ui/main_box/main_box_views.h"
 #include "ui/offline/offline_manager.h"
 #include "ui/store/buy_product.h"
@@ -347,6 +348,14 @@ TEST_F(StoreTabsTest, FeaturedCellsShowTheirSaleAndABoughtCellStaysGreyAfterARes
     qf::RunSeconds(0.3);  // the button's next refresh
     EXPECT_FALSE(cell(1)->buyProduct->_interactive);  // bought once per selection
 
+    // An item that is neither a currency nor a unit's fragment grants nothing.
+    rewards.clear();
+    const int64_t goldBefore = Balance(CurrencyId::Gold);
+    cell(0)->AcquireItem(ConfigData::Instance().premiumDatas.At("4"));
+    EXPECT_TRUE(log_->Contains(qf::LogLevel::Error, "精选购买的物品非法"));
+    EXPECT_EQ(Balance(CurrencyId::Gold), goldBefore);
+    EXPECT_EQ(Prefs().GetChip("10000"), 0);
+
     Restart();
     Start({{"精选表", kPremium}});
     PremiumStore& again = build();
@@ -506,6 +515,19 @@ TEST_F(OfflineScreensTest, TheViewFixesTheAmountsAndAClaimPaysOnce) {
     qf::RunSeconds(1);
     EventDictionary::showOfflineReward.Broadcast();
     EXPECT_EQ(TipText(), "现在还没有收益，请等会再来吧");
+}
+
+TEST_F(OfflineScreensTest, AGuideStepOnScreenHoldsThePopupBackAndTheBoxGivesTheTip) {
+    GuideManager& guide = Object::Create("GuideManager").AddComponent<GuideManager>();
+    guide.showingGuideId = 101;
+    Away(2 * 3600);
+    qf::RunSeconds(1);
+    EXPECT_TRUE(PopupNames().empty());
+    EXPECT_FALSE(OfflineManager::CanShow(0.01f));  // no glow either
+    EventDictionary::showOfflineReward.Broadcast();
+    EXPECT_EQ(TipText(), "现在还没有收益，请等会再来吧");
+    guide.showingGuideId = 0;
+    EXPECT_TRUE(OfflineManager::CanShow(0.01f));
 }
 
 TEST_F(OfflineScreensTest, AClockSetBackPaysNothing) {
