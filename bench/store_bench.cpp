@@ -8,8 +8,7 @@
 #include <new>
 #include <string>
 
-#include "ads/ad_factory.h"
-#include "ads/ad_manager.h"
+#include "ads/desktop/fake_mediation_wrapper.h"
 #include "core/framework/singleton_registry.h"
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
@@ -20,7 +19,6 @@
 #include "engine/frame/testing.h"
 #include "engine/object/object.h"
 #include "engine/ui/ui.h"
-#include "startup/game_initializer.h"
 #include "startup/game_scenes.h"
 #include "ui/store/store_page.h"
 
@@ -50,7 +48,7 @@ void BM_StorePageFrame(benchmark::State& state) {
     qf::ResetWorld();
     ForgetAllSingletons();
     RegisterGameScenes();
-    GameInitializer::Initialize();
+    RegisterDesktopJavaFakes();
     store->SetInt("Level", 7);
     qf::Scenes::LoadNow(kMainScene);
     qf::RunFrames(3);
