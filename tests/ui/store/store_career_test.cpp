@@ -227,6 +227,9 @@ TEST_F(StoreCareerTest, TheStoreTheBoxesAndOfflineIncomeOnTheShippedData) {
     qf::UIPopup* opened = qf::Popups::Top();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->object().name(), "LuckyDrawPopup(Clone)");
+    const auto normalIcon = GameBonusIconMapping::GetIcon(ItemMapper::GetItemId(MainBoxType::Normal));  // 40000
+    ASSERT_TRUE(normalIcon.has_value());
+    EXPECT_EQ(opened->object().FindInChildren<宝箱图片设置>(true)->关闭->spriteName(), normalIcon->name);
     CloseAllPopups();
 
     // 7. Two hours away with the game in the background: the popup 0.4 s after focus, the doubled claim.
@@ -268,6 +271,31 @@ TEST_F(StoreCareerTest, TheStoreTheBoxesAndOfflineIncomeOnTheShippedData) {
     qf::RunFrames(2);
     ASSERT_NE(qf::Popups::Top(), nullptr);
     EXPECT_EQ(qf::Popups::Top()->object().name(), "OfflineRewardPopup(Clone)");
+}
+
+TEST_F(StoreCareerTest, TheOverflowClaimIsOneAdThatMakesTheBoxReady) {
+    std::string boxes = "[";
+    for (int i = 0; i < 6; ++i) {
+        const int state = i == 4 ? 0 : 1;
+        boxes += std::string(i ? "," : "") + R"({"Hash":"box-)" + std::to_string(i) + R"(","state":)" +
+                 std::to_string(state) + R"(,"type":0,"stage":1,"grade":)" + (state == 0 ? "3" : "10") + "}";
+    }
+    store_->SetString("MainBox", boxes + "]");
+    Load();
+    auto& manager = MainBoxManager::Instance();
+    ASSERT_EQ(manager.GetMainBox().size(), 6u);
+    for (int i : {0, 1, 2, 3, 5}) MainBoxManager::ReadyToTiming(*manager.GetMainBox()[static_cast<size_t>(i)]);
+    qf::RunFrames(1);
+    ASSERT_EQ(manager.GetMainBox()[5]->state, MainBoxState::Timing);
+    manager.CheckAndNotifyBoxOverflow();
+    qf::RunFrames(2);
+    ASSERT_NE(qf::Popups::Top(), nullptr);
+    ASSERT_EQ(qf::Popups::Top()->object().name(), "宝箱溢出提示弹窗(Clone)");
+    ASSERT_TRUE(Tap(qf::UITester::PathOf(qf::Popups::Top()->object()) + "/Container/Claim"));
+    qf::RunFrames(3);  // ads are waived by the start-up: the purchase succeeds at once
+    EXPECT_EQ(manager.GetMainBox()[5]->state, MainBoxState::CanOpen);
+    EXPECT_FLOAT_EQ(manager.GetRemainingTime(*manager.GetMainBox()[5]), -1.0f);
+    EXPECT_EQ(manager.GetMainBox()[4]->state, MainBoxState::Unactivated);
 }
 
 }  // namespace
