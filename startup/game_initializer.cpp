@@ -21,7 +21,7 @@
 #include "core/player/prefs_data_manager.h"
 #include "economy/draw/bonus_adjust.h"
 #include "economy/box/main_box_manager.h"
-#include "economy/offline/offline_manager.h"
+#include "ui/offline/offline_manager.h"
 #include "economy/shop/products.h"
 #include "economy/shop/shop_manager.h"
 #include "engine/base/errors.h"

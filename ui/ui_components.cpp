@@ -11,6 +11,7 @@
 #include "ui/menu/main_ui_behavior.h"
 #include "ui/results/game_over.h"
 #include "ui/popups/switch_popup.h"
+#include "ui/store/store_components.h"
 #include "ui/widgets/animation_widgets.h"
 #include "ui/widgets/box_image.h"
 #include "ui/widgets/currency_display.h"
@@ -58,4 +59,5 @@ void RegisterUIScreens() {
         qf::detail::ReadValue(arg, node, "arg");
         dynamic_cast<qf::UIGraph&>(c).GoToNode(node);
     });
+    RegisterStoreScreens();
 }

@@ -174,7 +174,8 @@ void MainBoxManager::OpenBox(const std::shared_ptr<MainBoxData>& box) {
         return;
     }
     const auto mode = boxData->type == MainBoxType::Normal ? LuckyDrawBase::Mode::Main : LuckyDrawBase::Mode::MainHigh;
-    LuckyDrawBase::LuckyDraw(GameBonusPosition::MainViewRandom, mode, 0);
+    const auto rewards = LuckyDrawBase::LuckyDraw(GameBonusPosition::MainViewRandom, mode, 0);
+    if (auto* shown = screens()) shown->ShowOpenedBox(rewards, boxData->type);
     EventDictionary::event_OpenBox.Broadcast(boxData);
 }
 
@@ -187,13 +188,42 @@ qf::Routine MainBoxManager::AdUpSpeed(std::shared_ptr<MainBoxData> data) {
     // This purchase's own result, not the shared last one: another purchase may end in the same frame.
     const std::optional<ShopManager::BuyResult> result = co_await ShopManager::Instance().BuyCard(Products::宝箱加速);
     if (result != ShopManager::BuyResult::Success) co_return;
+    MakeReadyNow(*data);
+}
+
+void MainBoxManager::MakeReadyNow(MainBoxData& data) {
     auto& timers = TimerManager::Instance();
-    const std::string id = Id(*data);
+    const std::string id = Id(data);
     try {
         timers.ChangeTime(id, -timers.GetTiming(id));
     } catch (const qf::KeyNotFoundError&) {
         // no countdown left to bring to 0
     }
     timers.RemoveTimer(id);
-    data->state = MainBoxState::CanOpen;
+    data.state = MainBoxState::CanOpen;
+}
+
+namespace {
+std::shared_ptr<IMainBoxScreens>& ScreensSlot() {
+    static std::shared_ptr<IMainBoxScreens> slot;
+    return slot;
+}
+}  // namespace
+
+void MainBoxManager::SetScreens(std::shared_ptr<IMainBoxScreens> screens) { ScreensSlot() = std::move(screens); }
+
+IMainBoxScreens* MainBoxManager::screens() { return ScreensSlot().get(); }
+
+std::vector<std::shared_ptr<MainBoxData>> MainBoxManager::OverflowBoxes() const {
+    for (size_t i = 4; i < _mainBoxList.size(); ++i) {
+        const auto& box = _mainBoxList[i];
+        if (box && box->state == MainBoxState::Timing) return {box};
+    }
+    return {};
+}
+
+void MainBoxManager::CheckAndNotifyBoxOverflow() {
+    const auto boxes = OverflowBoxes();
+    if (boxes.empty()) return;
+    if (auto* shown = screens()) shown->NotifyOverflow(boxes);
 }

@@ -11,11 +11,27 @@
 #include "core/framework/initialize.h"
 #include "core/framework/pref_value.h"
 #include "core/framework/singleton_base.h"
+#include "core/config/game_bonus.h"
 #include "economy/box/main_box_data.h"
 #include "engine/object/routine.h"
 
+// What the box screens show for the manager: the rewards of an opened box, and the overflow offer. The UI installs
+// one; without it nothing is shown (the logic runs the same).
+class IMainBoxScreens {
+public:
+    virtual ~IMainBoxScreens() = default;
+    // Queues the lucky-draw popup of the credited rewards with the box type's picture, then their progress popup.
+    virtual void ShowOpenedBox(const std::vector<std::shared_ptr<GameBonus>>& rewards, MainBoxType type) = 0;
+    // Offers the boxes behind the four on show: claim with an ad or throw away.
+    virtual void NotifyOverflow(const std::vector<std::shared_ptr<MainBoxData>>& boxes) = 0;
+};
+
 class MainBoxManager : public SingletonBase<MainBoxManager>, public IInitialize {
 public:
+    // Set by the UI's registration; lives for the process.
+    static void SetScreens(std::shared_ptr<IMainBoxScreens> screens);
+    static IMainBoxScreens* screens();
+
     static constexpr std::string_view kTypeName = "MainBoxManager";
 
     PrefInt MainBoxgrade{"MainBoxgrade", 0};      // points not yet given to a box
@@ -51,6 +67,13 @@ public:
     // Starts the speed-up purchase as a routine of this object; a bought speed-up makes the box ready at once.
     void ShowAdUpSpeed(std::shared_ptr<MainBoxData> data);
     qf::Routine AdUpSpeed(std::shared_ptr<MainBoxData> data);
+    // A bought speed-up: the countdown at 0 and gone, the box ready to open (not saved, no event).
+    static void MakeReadyNow(MainBoxData& data);
+
+    // Of the boxes behind the four on show, the first one counting down (at most one).
+    std::vector<std::shared_ptr<MainBoxData>> OverflowBoxes() const;
+    // Offers the overflow boxes through the screens; nothing when there are none.
+    void CheckAndNotifyBoxOverflow();
 
 protected:
     // A counting-down box whose countdown ran out (or is missing) becomes ready to open.
