@@ -97,12 +97,15 @@ def buy_product(path, pos=(0, 0), size=(220, 80), extra=()):
     me = ref(path, "BuyProduct")
     tap = [call(me, "Buy")]
 
-    def panel(name, children):
-        return node(name, [comp("UIRect", **FULL)], [button("Button", size, (0, 0), tap, children=children)],
+    def panel(name, children, extra=()):
+        return node(name, [comp("UIRect", **FULL)], [button("Button", size, (0, 0), tap, children=children,
+                                                             extra=extra)],
                     active=False)
 
+    # A guide trigger goes on the free draw's own button: the press through the guide's hole must reach the element
+    # that names the step, and the button is the first element hit there.
     panels = [
-        panel("免费看广告面板", [text("免费", "免费", size=size, font_size=30)]),
+        panel("免费看广告面板", [text("免费", "免费", size=size, font_size=30)], extra=extra),
         panel("看广告剪CD面板", [text("剪CD文字", "", size=(size[0], 36), pos=(0, 16), font_size=24),
                            text("CD文字", "", size=(size[0], 30), pos=(0, -20), font_size=22)]),
         panel("等倒计时面板", [text("倒计时CD文字", "", size=size, font_size=26)]),
@@ -117,7 +120,7 @@ def buy_product(path, pos=(0, 0), size=(220, 80), extra=()):
               "倒计时CD文字": ref(p + "等倒计时面板/Button/倒计时CD文字", "UIText"),
               "花钱买面板": ref(p + "花钱买面板"), "花费": ref(p + "花钱买面板/Button/花费", "CurrencyDisplay")}
     name = path.split("/")[-1] or "BuyProduct"
-    return node(name, [rect(size, pos), comp("BuyProduct", **fields)] + list(extra), panels)
+    return node(name, [rect(size, pos), comp("BuyProduct", **fields)], panels)
 
 
 def buy_product_template():

@@ -23,6 +23,7 @@
 #include "startup/game_scenes.h"
 #include "support/fresh_process.h"
 #include "support/store_test_support.h"
+#include "support/tutorial_support.h"
 #include "ui/bonus/bonus_utils.h"
 #include "ui/main_box/main_box_views.h"
 #include "ui/offline/offline_manager.h"
@@ -58,6 +59,7 @@ protected:
         Load();
     }
     void Load() {
+        MarkTutorialDone();  // the main scene carries the tutorial, whose mask would cover the store
         qf::App::SimulateFocus(true);
         qf::Scenes::LoadNow(kMainScene);
         qf::RunFrames(3);
