@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "combat/attack/range_attack.h"
 #include "combat/expression/unit_expressions.h"
 #include "combat/mesh/combine_mesh.h"
+#include "combat/skill/skill_expression.h"
+#include "combat/skill/skill_manager.h"
 #include "combat/ragdoll/rag_doll.h"
 #include "combat/trap/obstacle_traps.h"
 #include "combat/unit/character.h"
@@ -262,10 +265,37 @@ void CheckUnit(const std::string& path, Character& unit) {
     // Attacks: one behaviour, melee or ranged; ranged ones carry a bullet per side, each with a smash.
     auto melee = root.GetAll<MeleeAttack>();
     auto ranged = root.GetAll<RangeAttack>();
+    auto skillOnly = root.GetAll<SkillAttack>();
     if (base) {
-        EXPECT_TRUE(melee.empty() && ranged.empty());
+        EXPECT_TRUE(melee.empty() && ranged.empty() && skillOnly.empty());
     } else {
-        EXPECT_EQ(melee.size() + ranged.size(), 1u);
+        EXPECT_EQ(melee.size() + ranged.size() + skillOnly.size(), 1u);
+    }
+    // Skills: a unit with skills fires them from its melee attack (or, for the Suicide, from a skill-only attack);
+    // each names its own expression with id 1 and a trigger: the cool-down of the skill table, in seconds.
+    auto* skills = root.Get<SkillManager>();
+    const bool expectSkill = !base && kind != "Infantry" && kind != "Archer" && kind != "Catapult" && kind != "Rocket";
+    EXPECT_EQ(skills != nullptr, expectSkill);
+    if (skills) {
+        EXPECT_TRUE(ranged.empty()) << "a skill in front of a ranged attack would starve it";
+        AttackBehaviour* attack = melee.empty() ? static_cast<AttackBehaviour*>(skillOnly.at(0)) : melee[0];
+        qf::Ref<SkillManager> wired = melee.empty() ? skillOnly[0]->m_SkillManager : melee[0]->m_SkillManager;
+        EXPECT_EQ(wired.tryGet(), skills) << attack->typeName();
+        EXPECT_EQ(skillOnly.size(), kind == "Suicide" ? 1u : 0u);
+        ASSERT_FALSE(skills->skillConfigs.empty());
+        std::set<const ISkillExpression*> seen;
+        for (const SkillConfig& config : skills->skillConfigs) {
+            const ISkillExpression* e = config.skill.tryGet();
+            ASSERT_NE(e, nullptr);
+            EXPECT_TRUE(seen.insert(e).second) << "a skill listed twice";
+            EXPECT_EQ(e->id, 1);
+            EXPECT_EQ(config.triggerSkill,
+                      kind == "Suicide" ? TriggerSkill::ProbabilityTriggerSkill : TriggerSkill::CDTriggerSkill);
+        }
+        // The provider's cool-down reached the trigger when the manager started.
+        std::optional<float> cd = unit.valueAdjuster->GetSkillParam();
+        ASSERT_EQ(skills->dic_Skill.entries.size(), skills->skillConfigs.size());
+        EXPECT_EQ(skills->dic_Skill.entries[0].second->m_TriggerParam, cd ? *cd : 100.0f);
     }
     for (RangeAttack* r : ranged) {
         ASSERT_EQ(r->bulletPrefabs.size(), 2u);
