@@ -30,6 +30,8 @@
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_obstacle.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/scene_draw_list.h"
 #include "engine/physics/rigid_body.h"
 #include "template_field.h"
 
@@ -458,6 +460,42 @@ TEST(ShippedLayers, ARootReachesAVictimModelAndAModelReachesABlock) {
         qf::RunFrames(1, 1.0 / 60);
     }
     EXPECT_TRUE(Touched(onVictim, "Block")) << "the flung model never reached the block";
+    EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u) << (log->texts().empty() ? "" : log->texts().back());
+}
+
+}  // namespace
+
+namespace {
+
+// What the window draws: every unit shows its art mesh (CPU-skinned triangles), tinted by its side, textured.
+TEST(ShippedTemplateArt, EveryUnitIsDrawnWithItsMeshInItsSideColour) {
+    qf::ScopedLogCapture log;
+    TemplateField field(TemplateField::Options{.bases = false});
+    qf::Object& eye = qf::Object::Create("Camera");
+    eye.AddComponent<qf::Camera>();
+    eye.SetPosition({0, 30, -40});
+    eye.LookAt({0, 0, 0});
+    std::vector<std::string> paths = AllUnitPaths();
+    float x = -14;
+    for (const auto& path : paths) {
+        TemplateField::Spawn(path, 0, {x, 0, -3});
+        TemplateField::Spawn(path, 1, {x, 0, 3});
+        x += 1.4f;
+    }
+    qf::RunFrames(2, 1.0 / 60);
+    qf::SceneDrawList list = qf::BuildSceneDrawList();
+    ASSERT_EQ(list.cameras.size(), 1u);
+    std::set<std::string> colours;
+    size_t skinned = 0;
+    for (const qf::SceneDrawItem& item : list.cameras[0].items) {
+        if (item.mesh != nullptr || item.vertices.empty()) continue;
+        ++skinned;
+        EXPECT_NE(item.texture, nullptr) << "the skin's main texture";
+        colours.insert(std::to_string(item.color.r) + "," + std::to_string(item.color.g));
+    }
+    EXPECT_EQ(skinned, 2 * paths.size()) << "one skinned body per unit";
+    EXPECT_EQ(colours.size(), 2u) << "the two sides' colours";
+    EXPECT_EQ(log->CountLevel(qf::LogLevel::Warning), 0u) << (log->texts().empty() ? "" : log->texts().back());
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u) << (log->texts().empty() ? "" : log->texts().back());
 }
 
