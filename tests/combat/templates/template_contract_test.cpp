@@ -324,6 +324,9 @@ TEST(ShippedTemplates, EveryPathLoadsAndCopiesWithoutAnError) {
           "Effects/Combat/Hit_Other", "Effects/Combat/Explosion_Player", "Effects/Combat/Explosion_Enemy",
           "Effects/Combat/Muzzle", "Levels/Obstacles/锯子", "Levels/Obstacles/跳台", "Levels/Obstacles/抓手"})
         paths.push_back(p);
+    for (int id : {0, 101, 102, 103, 104, 105, 111, 112, 201, 202, 203, 204, 205}) {
+        for (const char* part : {"_Reading", "_Hit"}) paths.push_back("Effects/Combat/Skill" + std::to_string(id) + part);
+    }
     for (const auto& p : paths) {
         SCOPED_TRACE(p);
         auto t = TemplateField::Load(p);
