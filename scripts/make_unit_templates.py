@@ -321,8 +321,6 @@ def model(mesh, radius, height, scale, hero=False, base=False):
         comp("Smashable", {"character": ref("", "Character"), "ragDoll": ref("Model", "RagDoll")}),
         comp("FloatUiAnchor"),
         comp("QResilience", {"beSkillAttackEffectState": ref("", "BeSkillAttackEffectState")}),
-        comp("ShadowCasting", {"shadow": ref("Model/Shadow"), "offset": [0, 0.5, 0], "height": 0.02,
-                               "target": 1 << GROUND}),
         comp("CapsuleCollider", {"isTrigger": True, "radius": radius, "height": height,
                                  "center": [0, height / 2, 0]}),
     ], "children": children}
@@ -498,8 +496,11 @@ def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale
     mdl["children"] += skill_model_children
     root = {"name": name, "layer": UNIT_ROOT, "components": components, "children": [
         mdl,
-        {"name": "Sensor", "components": [comp("RangeSensor", {"radius": alert, "layers": MODELS})]},
-        {"name": "AttackSensor", "components": [comp("RangeSensor", {"radius": reach, "layers": MODELS})]},
+        # the sensors look again every 0.1 s, twice a tree tick: a crowd's queries stay cheap
+        {"name": "Sensor", "components": [comp("RangeSensor", {"radius": alert, "layers": MODELS,
+                                                               "pulseInterval": 0.1})]},
+        {"name": "AttackSensor", "components": [comp("RangeSensor", {"radius": reach, "layers": MODELS,
+                                                                     "pulseInterval": 0.1})]},
     ] + skill_children}
     if base:
         root["tag"] = "Base"

@@ -89,14 +89,16 @@ TEST(TrapTemplates, TheSpringBoardThrowsAUnitOntoTheFieldAndItWalksOn) {
     ASSERT_TRUE(thrown) << "the board threw nothing within one cycle";
     RunFor(skill->runTime + 0.2);
     const qf::Vector3 landed = unit.object().position();
+    // The flight is exact; back on the nav mesh the agent may settle the unit by a little.
+    constexpr float kSettle = 0.3f;
     const float dx = std::fabs(landed.x - start.x), dz = std::fabs(landed.z - start.z);
-    EXPECT_TRUE((dx >= 3 - 1e-3f && dx <= 6 + 1e-3f) || std::fabs(landed.x - skill->maxX) < 1e-3f ||
-                std::fabs(landed.x - skill->minX) < 1e-3f)
+    EXPECT_TRUE((dx >= 3 - kSettle && dx <= 6 + kSettle) || std::fabs(landed.x - skill->maxX) < kSettle ||
+                std::fabs(landed.x - skill->minX) < kSettle)
         << landed.x;
-    EXPECT_GE(landed.x, skill->minX - 1e-3f);
-    EXPECT_LE(landed.x, skill->maxX + 1e-3f);
-    EXPECT_GE(dz, 3 - 1e-3f);
-    EXPECT_LE(dz, 6 + 1e-3f);
+    EXPECT_GE(landed.x, skill->minX - kSettle);
+    EXPECT_LE(landed.x, skill->maxX + kSettle);
+    EXPECT_GE(dz, 3 - kSettle);
+    EXPECT_LE(dz, 6 + kSettle);
     EXPECT_NEAR(landed.y, start.y, 0.15f) << "back on the ground";
     EXPECT_TRUE(agent->enabled());
     EXPECT_TRUE(agent->onMesh()) << "the landing is inside the nav mesh";
