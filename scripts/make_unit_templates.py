@@ -395,7 +395,7 @@ def skill_parts(skill, height):
 
 def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale=1.0, blood=100, attack="melee",
          ranged=None, base=False, boss=False, hero=False, smasher=None, smash=False, smash_defence=False, death=(),
-         skill=None):
+         skill=None, ink=False):
     reach, frequency, speed, alert = numbers
     skill_components, skill_children, skill_model_children = skill_parts(skill, height) if skill else ([], [], [])
     if skill and skill[2] == "area" and skill[0] == 0:
@@ -428,6 +428,8 @@ def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale
         comp("MaterialChanger"),
         comp("CombineSkinnedMeshRoot"),
     ]
+    if ink:  # drawn soldiers pay ink; bases, heroes and bosses cost nothing
+        components.append(comp("InkConsumer"))
     manager = ref("", "SkillManager") if skill else None
     if attack == "melee":
         components.append(comp("MeleeAttack", {"damage": 10, "attackRange": ref("", "AttackRange"),
@@ -513,7 +515,8 @@ def units():
         unit(kind, adjuster="ValueAdjuster", holder={"drawItem": kind, "heroItem": "None"}, numbers=spec["numbers"],
              mesh="Meshes/Units/" + kind, attack="range" if ranged else "melee", ranged=ranged,
              smasher=spec.get("smasher"), smash=spec.get("smash", False),
-             smash_defence=spec.get("smash_defence", False), death=spec.get("death", ()), skill=spec.get("skill"))
+             smash_defence=spec.get("smash_defence", False), death=spec.get("death", ()), skill=spec.get("skill"),
+             ink=True)
     for kind in BASES:
         unit(kind, adjuster="ValueAdjuster", holder={"drawItem": kind, "heroItem": "None"}, numbers=(0, 0, 0, 4),
              mesh="Meshes/Bases/" + kind, radius=1.5, height=4, blood=500, attack=None, base=True)

@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "ads/analytics/game_report_manager.h"
 #include "ads/kit/velto_settings.h"
+#include "battlefield/register.h"
 #include "combat/unit/register.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
@@ -13,6 +14,7 @@
 #include "engine/world_modules.h"
 #include "startup/game_initialize_component.h"
 #include "startup/game_load.h"
+#include "tutorial/register.h"
 #include "ui/ui_components.h"
 
 void RegisterGameScenes() {
@@ -20,6 +22,7 @@ void RegisterGameScenes() {
     // Layer names and the collision matrix before any template names a layer.
     qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
     RegisterCombatComponents();
+    RegisterBattlefieldComponents();
     qf::Components::Register<qf::SceneLoader>();
     qf::Components::Register<GameLoad>();
     qf::Components::Register<GameAdFactory>();
@@ -27,6 +30,7 @@ void RegisterGameScenes() {
     qf::Components::Register<GameReportManager>();
     RegisterKitSettings();
     RegisterUIScreens();
+    RegisterTutorialComponents();
     qf::Components::Register<GameInitializeComponent>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");

@@ -13,17 +13,6 @@ constexpr float kOfflineRetrySeconds = 3;
 constexpr float kInterstitialTimeout = 5;
 constexpr const char* kOfflineLine = "Network is not available, waiting 3 seconds before loading again...";
 
-template <class Self, class... A>
-void Sub(AdEvent<A...>& event, const std::shared_ptr<Self>& self, std::string_view op,
-         void (Self::*method)(const A&...)) {
-    event.Subscribe({self.get(), op}, [self, method](const A&... a) { ((*self).*method)(a...); });
-}
-
-template <class Self, class... A>
-void Unsub(AdEvent<A...>& event, const Self* self, std::string_view op) {
-    event.Unsubscribe({self, op});
-}
-
 void Info(const std::string& line) {
     qf::Log::Info(line);
 }
@@ -42,46 +31,106 @@ std::string ProviderName(const std::shared_ptr<INativeAds>& ads) {
     return ads ? ads->GetProviderName().value_or("") : std::string();
 }
 
+}  // namespace
+
+// ================= shared =================
+
+AdUnit::AdUnit(std::shared_ptr<INativeAds> nativeAds, std::string adId, std::string_view creating)
+    : _nativeAds(std::move(nativeAds)), _adId(std::move(adId)) {
+    Info("[VeltoAds] Creating " + std::string(creating) + " for ad id " + _adId);
+}
+
+void AdUnit::StopListening() {
+    auto listening = std::move(_listening);
+    _listening.clear();
+    for (auto& undo : listening) undo();
+}
+
+void AdUnit::Release(const std::string& destroyingLine) {
+    Info(destroyingLine);
+    StopListening();
+    _nativeAds.reset();
+}
+
+LoadingAdUnit::LoadingAdUnit(std::shared_ptr<INativeAds> nativeAds, std::string adId, std::string_view creating,
+                             std::string loadingLog, std::string loadedLog)
+    : AdUnit(std::move(nativeAds), std::move(adId), creating),
+      _loadingLog(std::move(loadingLog)),
+      _loadedLog(std::move(loadedLog)) {}
+
+void LoadingAdUnit::LoadAd() {
+    if (!_nativeAds) return;  // destroyed
+    Info(_loadingLog);
+    _loaded = false;
+    RequestAd();
+}
+
+void LoadingAdUnit::Loaded() {
+    Info(_loadedLog);
+    _loaded = true;
+    _failures = 0;
+    if (OnAdLoaded) OnAdLoaded();
+}
+
+void LoadingAdUnit::FailedToLoad(const std::string& line, const AdText& error, std::shared_ptr<LoadingAdUnit> self) {
+    InfoWithError(line, error);
+    if (VeltoAds::autoLoad) ScheduleRetry(std::move(self));
+    if (OnAdFailed) OnAdFailed();
+}
+
+void LoadingAdUnit::Expired(const std::string& line) {
+    Info(line);
+    if (VeltoAds::autoLoad) LoadAd();
+}
+
+void LoadingAdUnit::NextAfterShow() {
+    if (VeltoAds::autoLoad)
+        LoadAd();
+    else
+        _loaded = false;
+}
+
 // One retry at a time per unit: online after the back-off delay of the n-th failure since the last load, offline
 // after 3 s with its line. A retry that comes due while the unit holds a loaded ad does nothing.
-template <class Unit>
-void ScheduleRetryFor(const std::shared_ptr<Unit>& self, bool Unit::*pending, size_t Unit::*failures,
-                      bool Unit::*loaded, void (Unit::*load)()) {
-    Unit& u = *self;
-    if (u.*pending) return;
-    ++(u.*failures);
+void LoadingAdUnit::ScheduleRetry(std::shared_ptr<LoadingAdUnit> self) {
+    if (_retryPending) return;
+    ++_failures;
     float delay;
     if (Reachable()) {
-        delay = RetryDelay(u.*failures);
+        delay = RetryDelay(_failures);
         if (delay <= 0) {
-            (u.*load)();
+            LoadAd();
             return;
         }
     } else {
         qf::Log::Info(kOfflineLine);
         delay = kOfflineRetrySeconds;
     }
-    u.*pending = true;
-    std::weak_ptr<Unit> weak = self;
+    _retryPending = true;
+    std::weak_ptr<LoadingAdUnit> weak = self;
     VeltoMobBehaviour::InvokeAfter(
-        [weak, pending, loaded, load] {
+        [weak] {
             auto unit = weak.lock();
             if (!unit) return;
-            (*unit).*pending = false;
-            if ((*unit).*loaded) return;
-            ((*unit).*load)();
+            unit->_retryPending = false;
+            if (unit->_loaded) return;
+            unit->LoadAd();
         },
         delay);
 }
 
-}  // namespace
-
 // ================= rewarded =================
 
 RewardedVideoAd::RewardedVideoAd(std::shared_ptr<INativeAds> nativeAds, std::string adId, bool express)
-    : _nativeAds(std::move(nativeAds)), _adId(std::move(adId)), _express(express) {
-    Info("[VeltoAds] Creating a rewarded video for ad id " + _adId);
-    CacheLogs();
+    : LoadingAdUnit(std::move(nativeAds), adId, "a rewarded video", "[VeltoAds] Loading rewarded video for ad id " + adId,
+                    "[VeltoAds] Rewarded video ad for ad id " + adId + " loaded"),
+      _express(express) {
+    _showLog = "[VeltoAds] Showing rewarded video for ad id " + _adId;
+    _getRewardLog = "[VeltoAds] Rewarded video ad for ad id " + _adId + " did get reward";
+    _closeLog = "[VeltoAds] Rewarded video for ad id " + _adId + " closed";
+    _expireLog = "[VeltoAds] Rewarded video for ad id " + _adId + " expired";
+    _failToLoadLog = "[VeltoAds] Rewarded video for ad id " + _adId + " failed to load";
+    _failToPlayLog = "[VeltoAds] Rewarded video for ad id " + _adId + " failed to play";
 }
 
 std::shared_ptr<RewardedVideoAd> RewardedVideoAd::Create(std::shared_ptr<INativeAds> nativeAds, std::string adId,
@@ -92,47 +141,25 @@ std::shared_ptr<RewardedVideoAd> RewardedVideoAd::Create(std::shared_ptr<INative
     return unit;
 }
 
-void RewardedVideoAd::CacheLogs() {
-    _loadingLog = "[VeltoAds] Loading rewarded video for ad id " + _adId;
-    _loadedLog = "[VeltoAds] Rewarded video ad for ad id " + _adId + " loaded";
-    _showLog = "[VeltoAds] Showing rewarded video for ad id " + _adId;
-    _getRewardLog = "[VeltoAds] Rewarded video ad for ad id " + _adId + " did get reward";
-    _closeLog = "[VeltoAds] Rewarded video for ad id " + _adId + " closed";
-    _expireLog = "[VeltoAds] Rewarded video for ad id " + _adId + " expired";
-    _failToLoadLog = "[VeltoAds] Rewarded video for ad id " + _adId + " failed to load";
-    _failToPlayLog = "[VeltoAds] Rewarded video for ad id " + _adId + " failed to play";
-}
-
 void RewardedVideoAd::RegisterEvents() {
     auto self = shared_from_this();
-    Sub(AdsEvents::OnRewardedVideoLoadedEvent, self, "OnRewardedVideoLoaded", &RewardedVideoAd::OnRewardedVideoLoaded);
-    Sub(AdsEvents::OnRewardedVideoGotRewardEvent, self, "OnRewardedVideoDidGetReward",
-        &RewardedVideoAd::OnRewardedVideoDidGetReward);
-    Sub(AdsEvents::OnRewardedVideoClosedEvent, self, "OnRewardedVideoClosed", &RewardedVideoAd::OnRewardedVideoClosed);
-    Sub(AdsEvents::OnRewardedVideoFailedToLoadEvent, self, "OnRewardedVideoFailedToLoad",
-        &RewardedVideoAd::OnRewardedVideoFailedToLoad);
-    Sub(AdsEvents::OnRewardedVideoFailedToPlayEvent, self, "OnRewardedVideoFailedToPlay",
-        &RewardedVideoAd::OnRewardedVideoFailedToPlay);
-    Sub(AdsEvents::OnRewardedVideoExpiredEvent, self, "OnRewardedVideoExpired",
-        &RewardedVideoAd::OnRewardedVideoExpired);
-    Sub(AdsEvents::OnRewardedVideoShownEvent, self, "OnRewardedVideoShownEvent",
-        &RewardedVideoAd::OnRewardedVideoShownEvent);
+    Listen(AdsEvents::OnRewardedVideoLoadedEvent, self, "OnRewardedVideoLoaded",
+           &RewardedVideoAd::OnRewardedVideoLoaded);
+    Listen(AdsEvents::OnRewardedVideoGotRewardEvent, self, "OnRewardedVideoDidGetReward",
+           &RewardedVideoAd::OnRewardedVideoDidGetReward);
+    Listen(AdsEvents::OnRewardedVideoClosedEvent, self, "OnRewardedVideoClosed",
+           &RewardedVideoAd::OnRewardedVideoClosed);
+    Listen(AdsEvents::OnRewardedVideoFailedToLoadEvent, self, "OnRewardedVideoFailedToLoad",
+           &RewardedVideoAd::OnRewardedVideoFailedToLoad);
+    Listen(AdsEvents::OnRewardedVideoFailedToPlayEvent, self, "OnRewardedVideoFailedToPlay",
+           &RewardedVideoAd::OnRewardedVideoFailedToPlay);
+    Listen(AdsEvents::OnRewardedVideoExpiredEvent, self, "OnRewardedVideoExpired",
+           &RewardedVideoAd::OnRewardedVideoExpired);
+    Listen(AdsEvents::OnRewardedVideoShownEvent, self, "OnRewardedVideoShownEvent",
+           &RewardedVideoAd::OnRewardedVideoShownEvent);
 }
 
-void RewardedVideoAd::UnregisterEvents() {
-    Unsub(AdsEvents::OnRewardedVideoLoadedEvent, this, "OnRewardedVideoLoaded");
-    Unsub(AdsEvents::OnRewardedVideoGotRewardEvent, this, "OnRewardedVideoDidGetReward");
-    Unsub(AdsEvents::OnRewardedVideoClosedEvent, this, "OnRewardedVideoClosed");
-    Unsub(AdsEvents::OnRewardedVideoFailedToLoadEvent, this, "OnRewardedVideoFailedToLoad");
-    Unsub(AdsEvents::OnRewardedVideoFailedToPlayEvent, this, "OnRewardedVideoFailedToPlay");
-    Unsub(AdsEvents::OnRewardedVideoExpiredEvent, this, "OnRewardedVideoExpired");
-    Unsub(AdsEvents::OnRewardedVideoShownEvent, this, "OnRewardedVideoShownEvent");
-}
-
-void RewardedVideoAd::LoadAd() {
-    if (!_nativeAds) return;  // destroyed
-    Info(_loadingLog);
-    _loaded = false;
+void RewardedVideoAd::RequestAd() {
     AdsEvents::RaiseRewardedVideoStartLoadEvent(_adId);
     _nativeAds->LoadRewardedVideoAd(_adId, _express);
 }
@@ -159,18 +186,11 @@ void RewardedVideoAd::Complete(bool success, const AdText& extra) {
         OnCompleted = nullptr;
         cb(success, _adId, extra);
     }
-    if (VeltoAds::autoLoad)
-        LoadAd();
-    else
-        _loaded = false;
+    NextAfterShow();
 }
 
 void RewardedVideoAd::OnRewardedVideoLoaded(const AdText& adId) {
-    if (!Mine(adId)) return;
-    Info(_loadedLog);
-    _loaded = true;
-    _failures = 0;
-    if (OnAdLoaded) OnAdLoaded();
+    if (Mine(adId)) Loaded();
 }
 
 void RewardedVideoAd::OnRewardedVideoDidGetReward(const AdText& adId, const AdText& extra) {
@@ -186,10 +206,7 @@ void RewardedVideoAd::OnRewardedVideoClosed(const AdText& adId, const AdText& ex
 }
 
 void RewardedVideoAd::OnRewardedVideoFailedToLoad(const AdText& adId, const AdText& error) {
-    if (!Mine(adId)) return;
-    InfoWithError(_failToLoadLog, error);
-    if (VeltoAds::autoLoad) ScheduleRetry();
-    if (OnAdFailed) OnAdFailed();
+    if (Mine(adId)) FailedToLoad(_failToLoadLog, error, shared_from_this());
 }
 
 void RewardedVideoAd::OnRewardedVideoFailedToPlay(const AdText& adId, const AdText& error, const AdText& extra) {
@@ -199,9 +216,7 @@ void RewardedVideoAd::OnRewardedVideoFailedToPlay(const AdText& adId, const AdTe
 }
 
 void RewardedVideoAd::OnRewardedVideoExpired(const AdText& adId) {
-    if (!Mine(adId)) return;
-    Info(_expireLog);
-    if (VeltoAds::autoLoad) LoadAd();
+    if (Mine(adId)) Expired(_expireLog);
 }
 
 void RewardedVideoAd::OnRewardedVideoShownEvent(const AdText& adId, const AdText& /*extra*/) {
@@ -210,26 +225,24 @@ void RewardedVideoAd::OnRewardedVideoShownEvent(const AdText& adId, const AdText
     VeltoAds::ReportAd(ReportAction::Shown, ProviderName(_nativeAds), _adId, true);
 }
 
-void RewardedVideoAd::ScheduleRetry() {
-    ScheduleRetryFor(shared_from_this(), &RewardedVideoAd::_retryPending, &RewardedVideoAd::_failures,
-                     &RewardedVideoAd::_loaded, &RewardedVideoAd::LoadAd);
-}
-
 void RewardedVideoAd::Destroy() {
-    Info("[VeltoAds] Destroying rewarded video for ad id " + _adId);
-    UnregisterEvents();
+    Release("[VeltoAds] Destroying rewarded video for ad id " + _adId);
     OnAdFailed = nullptr;
     OnAdLoaded = nullptr;
     OnCompleted = nullptr;
-    _nativeAds.reset();
 }
 
 // ================= interstitial =================
 
 InterstitialAd::InterstitialAd(std::shared_ptr<INativeAds> nativeAds, std::string adId)
-    : _nativeAds(std::move(nativeAds)), _adId(std::move(adId)) {
-    Info("[VeltoAds] Creating an interstitial for ad id " + _adId);
-    CacheLogs();
+    : LoadingAdUnit(std::move(nativeAds), adId, "an interstitial", "[VeltoAds] Loading interstitial for ad id " + adId,
+                    "[VeltoAds] Interstitial ad for ad id " + adId + " loaded") {
+    _showLog = "[VeltoAds] Showing interstitial for ad id " + _adId;
+    _isShownLog = "[VeltoAds] Interstitial for ad id " + _adId + " displayed";
+    _clickLog = "[VeltoAds] Interstitial ad for ad id " + _adId + " clicked";
+    _closeLog = "[VeltoAds] Interstitial for ad id " + _adId + " closed";
+    _expireLog = "[VeltoAds] Interstitial for ad id " + _adId + " expired";
+    _failLog = "[VeltoAds] Interstitial for ad id " + _adId + " failed to load";
 }
 
 std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::shared_ptr<INativeAds> nativeAds, std::string adId) {
@@ -239,40 +252,19 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::shared_ptr<INativeAd
     return unit;
 }
 
-void InterstitialAd::CacheLogs() {
-    _loadingLog = "[VeltoAds] Loading interstitial for ad id " + _adId;
-    _loadedLog = "[VeltoAds] Interstitial ad for ad id " + _adId + " loaded";
-    _showLog = "[VeltoAds] Showing interstitial for ad id " + _adId;
-    _isShownLog = "[VeltoAds] Interstitial for ad id " + _adId + " displayed";
-    _clickLog = "[VeltoAds] Interstitial ad for ad id " + _adId + " clicked";
-    _closeLog = "[VeltoAds] Interstitial for ad id " + _adId + " closed";
-    _expireLog = "[VeltoAds] Interstitial for ad id " + _adId + " expired";
-    _failLog = "[VeltoAds] Interstitial for ad id " + _adId + " failed to load";
-}
-
 void InterstitialAd::RegisterEvents() {
     auto self = shared_from_this();
-    Sub(AdsEvents::OnInterstitialLoadedEvent, self, "OnInterstitialLoaded", &InterstitialAd::OnInterstitialLoaded);
-    Sub(AdsEvents::OnInterstitialShownEvent, self, "OnInterstitialShown", &InterstitialAd::OnInterstitialShown);
-    Sub(AdsEvents::OnInterstitialClickedEvent, self, "OnInterstitialClicked", &InterstitialAd::OnInterstitialClicked);
-    Sub(AdsEvents::OnInterstitialClosedEvent, self, "OnInterstitialClosed", &InterstitialAd::OnInterstitialClosed);
-    Sub(AdsEvents::OnInterstitialExpiredEvent, self, "OnInterstitialExpired", &InterstitialAd::OnInterstitialExpired);
-    Sub(AdsEvents::OnInterstitialFailedEvent, self, "OnInterstitialFailed", &InterstitialAd::OnInterstitialFailed);
+    Listen(AdsEvents::OnInterstitialLoadedEvent, self, "OnInterstitialLoaded", &InterstitialAd::OnInterstitialLoaded);
+    Listen(AdsEvents::OnInterstitialShownEvent, self, "OnInterstitialShown", &InterstitialAd::OnInterstitialShown);
+    Listen(AdsEvents::OnInterstitialClickedEvent, self, "OnInterstitialClicked",
+           &InterstitialAd::OnInterstitialClicked);
+    Listen(AdsEvents::OnInterstitialClosedEvent, self, "OnInterstitialClosed", &InterstitialAd::OnInterstitialClosed);
+    Listen(AdsEvents::OnInterstitialExpiredEvent, self, "OnInterstitialExpired",
+           &InterstitialAd::OnInterstitialExpired);
+    Listen(AdsEvents::OnInterstitialFailedEvent, self, "OnInterstitialFailed", &InterstitialAd::OnInterstitialFailed);
 }
 
-void InterstitialAd::UnregisterEvents() {
-    Unsub(AdsEvents::OnInterstitialLoadedEvent, this, "OnInterstitialLoaded");
-    Unsub(AdsEvents::OnInterstitialShownEvent, this, "OnInterstitialShown");
-    Unsub(AdsEvents::OnInterstitialClickedEvent, this, "OnInterstitialClicked");
-    Unsub(AdsEvents::OnInterstitialClosedEvent, this, "OnInterstitialClosed");
-    Unsub(AdsEvents::OnInterstitialExpiredEvent, this, "OnInterstitialExpired");
-    Unsub(AdsEvents::OnInterstitialFailedEvent, this, "OnInterstitialFailed");
-}
-
-void InterstitialAd::LoadAd() {
-    if (!_nativeAds) return;
-    Info(_loadingLog);
-    _loaded = false;
+void InterstitialAd::RequestAd() {
     AdsEvents::RaiseInterstitialStartLoadEvent(_adId);
     _nativeAds->LoadInterstitialAd(_adId);
 }
@@ -304,18 +296,11 @@ void InterstitialAd::Complete() {
         OnCompleted = nullptr;
         cb();
     }
-    if (VeltoAds::autoLoad)
-        LoadAd();
-    else
-        _loaded = false;
+    NextAfterShow();
 }
 
 void InterstitialAd::OnInterstitialLoaded(const AdText& adId) {
-    if (!Mine(adId)) return;
-    Info(_loadedLog);
-    _loaded = true;
-    _failures = 0;
-    if (OnAdLoaded) OnAdLoaded();
+    if (Mine(adId)) Loaded();
 }
 
 void InterstitialAd::OnInterstitialShown(const AdText& adId) {
@@ -337,39 +322,32 @@ void InterstitialAd::OnInterstitialClosed(const AdText& adId) {
 }
 
 void InterstitialAd::OnInterstitialExpired(const AdText& adId) {
-    if (!Mine(adId)) return;
-    Info(_expireLog);
-    if (VeltoAds::autoLoad) LoadAd();
+    if (Mine(adId)) Expired(_expireLog);
 }
 
 void InterstitialAd::OnInterstitialFailed(const AdText& adId, const AdText& error) {
-    if (!Mine(adId)) return;
-    InfoWithError(_failLog, error);
-    if (VeltoAds::autoLoad) ScheduleRetry();
-    if (OnAdFailed) OnAdFailed();
-}
-
-void InterstitialAd::ScheduleRetry() {
-    ScheduleRetryFor(shared_from_this(), &InterstitialAd::_retryPending, &InterstitialAd::_failures,
-                     &InterstitialAd::_loaded, &InterstitialAd::LoadAd);
+    if (Mine(adId)) FailedToLoad(_failLog, error, shared_from_this());
 }
 
 void InterstitialAd::Destroy() {
-    Info("[VeltoAds] Destroying interstitial for ad id " + _adId);
-    UnregisterEvents();
+    Release("[VeltoAds] Destroying interstitial for ad id " + _adId);
     OnAdLoaded = nullptr;
     OnCompleted = nullptr;
     OnAdClicked = nullptr;
     OnAdFailed = nullptr;
-    _nativeAds.reset();
 }
 
 // ================= full-screen =================
 
 FullscreenVideoAd::FullscreenVideoAd(std::shared_ptr<INativeAds> nativeAds, std::string adId)
-    : _nativeAds(std::move(nativeAds)), _adId(std::move(adId)) {
-    Info("[VeltoAds] Creating a fullscreen video for ad id " + _adId);
-    CacheLogs();
+    : LoadingAdUnit(std::move(nativeAds), adId, "a fullscreen video",
+                    "[VeltoAds] Loading fullscreen video for ad id " + adId,
+                    "[VeltoAds] Fullscreen video ad for ad id " + adId + " loaded") {
+    _showLog = "[VeltoAds] Showing fullscreen video for ad id " + _adId;
+    _closeLog = "[VeltoAds] Fullscreen video for ad id " + _adId + " closed";
+    _expireLog = "[VeltoAds] Fullscreen video for ad id " + _adId + " expired";
+    _failToLoadLog = "[VeltoAds] Fullscreen video for ad id " + _adId + " failed to load";
+    _failToPlayLog = "[VeltoAds] Fullscreen video for ad id " + _adId + " failed to play";
 }
 
 std::shared_ptr<FullscreenVideoAd> FullscreenVideoAd::Create(std::shared_ptr<INativeAds> nativeAds, std::string adId) {
@@ -379,42 +357,21 @@ std::shared_ptr<FullscreenVideoAd> FullscreenVideoAd::Create(std::shared_ptr<INa
     return unit;
 }
 
-void FullscreenVideoAd::CacheLogs() {
-    _loadingLog = "[VeltoAds] Loading fullscreen video for ad id " + _adId;
-    _loadedLog = "[VeltoAds] Fullscreen video ad for ad id " + _adId + " loaded";
-    _showLog = "[VeltoAds] Showing fullscreen video for ad id " + _adId;
-    _closeLog = "[VeltoAds] Fullscreen video for ad id " + _adId + " closed";
-    _expireLog = "[VeltoAds] Fullscreen video for ad id " + _adId + " expired";
-    _failToLoadLog = "[VeltoAds] Fullscreen video for ad id " + _adId + " failed to load";
-    _failToPlayLog = "[VeltoAds] Fullscreen video for ad id " + _adId + " failed to play";
-}
-
 void FullscreenVideoAd::RegisterEvents() {
     auto self = shared_from_this();
-    Sub(AdsEvents::OnFullscreenVideoLoadedEvent, self, "OnFullscreenVideoLoaded",
-        &FullscreenVideoAd::OnFullscreenVideoLoaded);
-    Sub(AdsEvents::OnFullscreenVideoClosedEvent, self, "OnFullscreenVideoClosed",
-        &FullscreenVideoAd::OnFullscreenVideoClosed);
-    Sub(AdsEvents::OnFullscreenVideoExpiredEvent, self, "OnFullscreenVideoExpired",
-        &FullscreenVideoAd::OnFullscreenVideoExpired);
-    Sub(AdsEvents::OnFullscreenVideoFailedToLoadEvent, self, "OnFullscreenVideoFailedToLoad",
-        &FullscreenVideoAd::OnFullscreenVideoFailedToLoad);
-    Sub(AdsEvents::OnFullscreenVideoFailedToPlayEvent, self, "OnFullscreenVideoFailedToPlay",
-        &FullscreenVideoAd::OnFullscreenVideoFailedToPlay);
+    Listen(AdsEvents::OnFullscreenVideoLoadedEvent, self, "OnFullscreenVideoLoaded",
+           &FullscreenVideoAd::OnFullscreenVideoLoaded);
+    Listen(AdsEvents::OnFullscreenVideoClosedEvent, self, "OnFullscreenVideoClosed",
+           &FullscreenVideoAd::OnFullscreenVideoClosed);
+    Listen(AdsEvents::OnFullscreenVideoExpiredEvent, self, "OnFullscreenVideoExpired",
+           &FullscreenVideoAd::OnFullscreenVideoExpired);
+    Listen(AdsEvents::OnFullscreenVideoFailedToLoadEvent, self, "OnFullscreenVideoFailedToLoad",
+           &FullscreenVideoAd::OnFullscreenVideoFailedToLoad);
+    Listen(AdsEvents::OnFullscreenVideoFailedToPlayEvent, self, "OnFullscreenVideoFailedToPlay",
+           &FullscreenVideoAd::OnFullscreenVideoFailedToPlay);
 }
 
-void FullscreenVideoAd::UnregisterEvents() {
-    Unsub(AdsEvents::OnFullscreenVideoLoadedEvent, this, "OnFullscreenVideoLoaded");
-    Unsub(AdsEvents::OnFullscreenVideoClosedEvent, this, "OnFullscreenVideoClosed");
-    Unsub(AdsEvents::OnFullscreenVideoExpiredEvent, this, "OnFullscreenVideoExpired");
-    Unsub(AdsEvents::OnFullscreenVideoFailedToLoadEvent, this, "OnFullscreenVideoFailedToLoad");
-    Unsub(AdsEvents::OnFullscreenVideoFailedToPlayEvent, this, "OnFullscreenVideoFailedToPlay");
-}
-
-void FullscreenVideoAd::LoadAd() {
-    if (!_nativeAds) return;
-    Info(_loadingLog);
-    _loaded = false;
+void FullscreenVideoAd::RequestAd() {
     AdsEvents::RaiseFullscreenVideoStartLoadEvent(_adId);
     _nativeAds->LoadFullscreenVideoAd(_adId);
 }
@@ -431,18 +388,11 @@ void FullscreenVideoAd::Complete() {
         OnCompleted = nullptr;
         cb();
     }
-    if (VeltoAds::autoLoad)
-        LoadAd();
-    else
-        _loaded = false;
+    NextAfterShow();
 }
 
 void FullscreenVideoAd::OnFullscreenVideoLoaded(const AdText& adId) {
-    if (!Mine(adId)) return;
-    Info(_loadedLog);
-    _loaded = true;
-    _failures = 0;
-    if (OnAdLoaded) OnAdLoaded();
+    if (Mine(adId)) Loaded();
 }
 
 void FullscreenVideoAd::OnFullscreenVideoClosed(const AdText& adId) {
@@ -452,16 +402,11 @@ void FullscreenVideoAd::OnFullscreenVideoClosed(const AdText& adId) {
 }
 
 void FullscreenVideoAd::OnFullscreenVideoExpired(const AdText& adId) {
-    if (!Mine(adId)) return;
-    Info(_expireLog);
-    if (VeltoAds::autoLoad) LoadAd();
+    if (Mine(adId)) Expired(_expireLog);
 }
 
 void FullscreenVideoAd::OnFullscreenVideoFailedToLoad(const AdText& adId, const AdText& error) {
-    if (!Mine(adId)) return;
-    InfoWithError(_failToLoadLog, error);
-    if (VeltoAds::autoLoad) ScheduleRetry();
-    if (OnAdFailed) OnAdFailed();
+    if (Mine(adId)) FailedToLoad(_failToLoadLog, error, shared_from_this());
 }
 
 void FullscreenVideoAd::OnFullscreenVideoFailedToPlay(const AdText& adId, const AdText& error) {
@@ -470,26 +415,22 @@ void FullscreenVideoAd::OnFullscreenVideoFailedToPlay(const AdText& adId, const 
     Complete();
 }
 
-void FullscreenVideoAd::ScheduleRetry() {
-    ScheduleRetryFor(shared_from_this(), &FullscreenVideoAd::_retryPending, &FullscreenVideoAd::_failures,
-                     &FullscreenVideoAd::_loaded, &FullscreenVideoAd::LoadAd);
-}
-
 void FullscreenVideoAd::Destroy() {
-    Info("[VeltoAds] Destroying fullscreen video for ad id " + _adId);
-    UnregisterEvents();
+    Release("[VeltoAds] Destroying fullscreen video for ad id " + _adId);
     OnAdLoaded = nullptr;
     OnCompleted = nullptr;
     OnAdFailed = nullptr;
-    _nativeAds.reset();
 }
 
 // ================= banner =================
 
 BannerAd::BannerAd(std::shared_ptr<INativeAds> nativeAds, std::string adId)
-    : _nativeAds(std::move(nativeAds)), _adId(std::move(adId)) {
-    Info("[VeltoAds] Creating a banner for ad id " + _adId);
-    CacheLogs();
+    : AdUnit(std::move(nativeAds), std::move(adId), "a banner") {
+    _showLog = "[VeltoAds] Showing banner for ad id " + _adId;
+    _isShownLog = "[VeltoAds] Banner ad for ad id " + _adId + " displayed";
+    _hideLog = "[VeltoAds] Hiding banner for ad id " + _adId;
+    _clickLog = "[VeltoAds] Banner ad for ad id " + _adId + " clicked";
+    _failLog = "[VeltoAds] Banner for ad id " + _adId + " failed to load";
 }
 
 std::shared_ptr<BannerAd> BannerAd::Create(std::shared_ptr<INativeAds> nativeAds, std::string adId) {
@@ -498,25 +439,11 @@ std::shared_ptr<BannerAd> BannerAd::Create(std::shared_ptr<INativeAds> nativeAds
     return unit;
 }
 
-void BannerAd::CacheLogs() {
-    _showLog = "[VeltoAds] Showing banner for ad id " + _adId;
-    _isShownLog = "[VeltoAds] Banner ad for ad id " + _adId + " displayed";
-    _hideLog = "[VeltoAds] Hiding banner for ad id " + _adId;
-    _clickLog = "[VeltoAds] Banner ad for ad id " + _adId + " clicked";
-    _failLog = "[VeltoAds] Banner for ad id " + _adId + " failed to load";
-}
-
 void BannerAd::RegisterEvents() {
     auto self = shared_from_this();
-    Sub(AdsEvents::OnBannerShownEvent, self, "OnBannerShown", &BannerAd::OnBannerShown);
-    Sub(AdsEvents::OnBannerClickedEvent, self, "OnBannerClicked", &BannerAd::OnBannerClicked);
-    Sub(AdsEvents::OnBannerFailedEvent, self, "OnBannerFailed", &BannerAd::OnBannerFailed);
-}
-
-void BannerAd::UnregisterEvents() {
-    Unsub(AdsEvents::OnBannerShownEvent, this, "OnBannerShown");
-    Unsub(AdsEvents::OnBannerClickedEvent, this, "OnBannerClicked");
-    Unsub(AdsEvents::OnBannerFailedEvent, this, "OnBannerFailed");
+    Listen(AdsEvents::OnBannerShownEvent, self, "OnBannerShown", &BannerAd::OnBannerShown);
+    Listen(AdsEvents::OnBannerClickedEvent, self, "OnBannerClicked", &BannerAd::OnBannerClicked);
+    Listen(AdsEvents::OnBannerFailedEvent, self, "OnBannerFailed", &BannerAd::OnBannerFailed);
 }
 
 void BannerAd::Show(BannerAdPosition position) {
@@ -552,20 +479,16 @@ void BannerAd::OnBannerFailed(const AdText& adId, const AdText& error) {
 }
 
 void BannerAd::Destroy() {
-    Info("[VeltoAds] Destroying banner for ad id " + _adId);
-    UnregisterEvents();
+    Release("[VeltoAds] Destroying banner for ad id " + _adId);
     OnAdClicked = nullptr;
     OnAdFailed = nullptr;
     OnAdShown = nullptr;
-    _nativeAds.reset();
 }
 
 // ================= splash =================
 
 SplashAd::SplashAd(std::shared_ptr<INativeAds> nativeAds, std::string adId, bool dontDisplayOnFirstLaunch)
-    : _nativeAds(std::move(nativeAds)), _adId(std::move(adId)), _dontShowOnFirstLaunch(dontDisplayOnFirstLaunch) {
-    Info("[VeltoAds] Creating a splash for ad id " + _adId);
-}
+    : AdUnit(std::move(nativeAds), std::move(adId), "a splash"), _dontShowOnFirstLaunch(dontDisplayOnFirstLaunch) {}
 
 std::shared_ptr<SplashAd> SplashAd::Create(std::shared_ptr<INativeAds> nativeAds, std::string adId,
                                            bool dontDisplayOnFirstLaunch) {
@@ -576,13 +499,8 @@ std::shared_ptr<SplashAd> SplashAd::Create(std::shared_ptr<INativeAds> nativeAds
 
 void SplashAd::RegisterEvents() {
     auto self = shared_from_this();
-    Sub(AdsEvents::OnSplashCompletedEvent, self, "OnSplashCompleted", &SplashAd::OnSplashCompleted);
-    Sub(AdsEvents::OnSplashFailedEvent, self, "OnSplashFailed", &SplashAd::OnSplashFailed);
-}
-
-void SplashAd::UnregisterEvents() {
-    Unsub(AdsEvents::OnSplashCompletedEvent, this, "OnSplashCompleted");
-    Unsub(AdsEvents::OnSplashFailedEvent, this, "OnSplashFailed");
+    Listen(AdsEvents::OnSplashCompletedEvent, self, "OnSplashCompleted", &SplashAd::OnSplashCompleted);
+    Listen(AdsEvents::OnSplashFailedEvent, self, "OnSplashFailed", &SplashAd::OnSplashFailed);
 }
 
 void SplashAd::Show() {
@@ -619,9 +537,7 @@ void SplashAd::OnSplashFailed(const AdText&, const AdText& error) {
 }
 
 void SplashAd::Destroy() {
-    Info("[VeltoAds] Destroying splash for ad id " + _adId);
-    UnregisterEvents();
+    Release("[VeltoAds] Destroying splash for ad id " + _adId);
     onComplete = nullptr;
     cleanupAction = nullptr;
-    _nativeAds.reset();
 }

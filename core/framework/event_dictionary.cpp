@@ -8,7 +8,7 @@ const EventDesc<> EventDictionary::event_EnemyStartDraw{"event_EnemyStartDraw"};
 const EventDesc<CharacterGroupDict> EventDictionary::event_InkOver{"event_InkOver"};
 const EventDesc<CharacterGroupDict> EventDictionary::event_BattleOver{"event_BattleOver"};
 const EventDesc<LevelEntity> EventDictionary::event_LevelBuilderOver{"event_LevelBuilderOver"};
-const EventDesc<Character> EventDictionary::uiEvent_SelectUnit{"uiEvent_SelectUnit"};
+const EventDesc<const qf::Template> EventDictionary::uiEvent_SelectUnit{"uiEvent_SelectUnit"};
 const EventDesc<> EventDictionary::uiEvent_StartHint_Hide{"uiEvent_StartHint_Hide"};
 const EventDesc<HeroItem> EventDictionary::event_selectedHero{"event_selectedHero"};
 const EventDesc<Character> EventDictionary::event_PersonChangeTarget{"event_PersonChangeTarget"};

@@ -34,7 +34,7 @@ public:
     static const EventDesc<CharacterGroupDict> event_InkOver;     // the side whose ink is over
     static const EventDesc<CharacterGroupDict> event_BattleOver;  // the winning side (often sent as a plain int)
     static const EventDesc<LevelEntity> event_LevelBuilderOver;   // the built level
-    static const EventDesc<Character> uiEvent_SelectUnit;         // twin of QuillfrayEvents::uiEvent_SelectUnit
+    static const EventDesc<const qf::Template> uiEvent_SelectUnit;         // twin of QuillfrayEvents::uiEvent_SelectUnit
     static const EventDesc<> uiEvent_StartHint_Hide;
     static constexpr std::string_view uiEvent_Fight = "uiEvent_Fight";  // UI graph message
     static const EventDesc<HeroItem> event_selectedHero;

@@ -7,14 +7,18 @@
 #include "core/framework/event_payload_kind.h"
 #include "engine/base/type_name.h"
 
+namespace qf {
+class Template;
+}
+
 // Scene components (carried as handles).
 class Character;
 class DrawCanvas;
-class InkPool;
 class Explosive;
 class RecycleAnimatorTarget;
 
 // Plain objects (carried as shared references).
+class InkPool;
 class LevelEntity;
 struct PremiumData;
 class MainBoxData;
@@ -31,12 +35,15 @@ QF_TYPE_NAME(PremiumData, "PremiumData");
 QF_TYPE_NAME(MainBoxData, "MainBoxData");
 QF_TYPE_NAME(GameBonus, "GameBonus");
 QF_TYPE_NAME(Product, "Product");
+QF_TYPE_NAME(qf::Template, "Template");
 
 QF_EVENT_COMPONENT_PAYLOAD(Character);
 QF_EVENT_COMPONENT_PAYLOAD(DrawCanvas);
-QF_EVENT_COMPONENT_PAYLOAD(InkPool);
 QF_EVENT_COMPONENT_PAYLOAD(Explosive);
 QF_EVENT_COMPONENT_PAYLOAD(RecycleAnimatorTarget);
+QF_EVENT_OBJECT_PAYLOAD(InkPool);
+// A unit template (the chosen card's); templates are shared read-only.
+QF_EVENT_OBJECT_PAYLOAD(const qf::Template);
 QF_EVENT_OBJECT_PAYLOAD(LevelEntity);
 QF_EVENT_OBJECT_PAYLOAD(PremiumData);
 QF_EVENT_OBJECT_PAYLOAD(MainBoxData);

@@ -3,7 +3,7 @@
 // Defined in declaration order, all in this one file, so they are created in that order.
 const EventDesc<Character> QuillfrayEvents::event_PersonDeath{"event_PersonDeath"};
 const EventDesc<Character> QuillfrayEvents::event_CreateUnit{"event_CreateUnit"};
-const EventDesc<Character> QuillfrayEvents::uiEvent_SelectUnit{"uiEvent_SelectUnit"};
+const EventDesc<const qf::Template> QuillfrayEvents::uiEvent_SelectUnit{"uiEvent_SelectUnit"};
 const EventDesc<Character> QuillfrayEvents::event_PersonTakeDamage{"event_PersonTakeDamage"};
 const EventDesc<Character> QuillfrayEvents::event_PersonChangeTarget{"event_PersonChangeTarget"};
 const EventDesc<DrawCanvas> QuillfrayEvents::event_CharacterLackInk{"event_CharacterLackInk"};

@@ -13,7 +13,7 @@ public:
 
     static const EventDesc<Character> event_PersonDeath;         // the unit that died
     static const EventDesc<Character> event_CreateUnit;          // the new unit
-    static const EventDesc<Character> uiEvent_SelectUnit;        // the chosen card's unit template (twin)
+    static const EventDesc<const qf::Template> uiEvent_SelectUnit;        // the chosen card's unit template (twin)
     static const EventDesc<Character> event_PersonTakeDamage;    // the damaged unit
     static const EventDesc<Character> event_PersonChangeTarget;  // the new target (twin)
     static const EventDesc<DrawCanvas> event_CharacterLackInk;   // the canvas that lacked ink (twin)
