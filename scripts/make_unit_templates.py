@@ -209,6 +209,11 @@ def effects():
     effect("Effects/Combat/Explosion_Player", 1.5, [comp("ExplosiveVfx")])
     effect("Effects/Combat/Explosion_Enemy", 1.5, [comp("ExplosiveVfx")])
     effect("Effects/Combat/Muzzle", 0.4)
+    for sid in SKILL_IDS:
+        effect("Effects/Combat/Skill%d_Reading" % sid, 1.0)
+        # the fire dragon's breath travels along its area; the others flash where the skill hits
+        flame = [comp("UniformLinearMotion", {"speed": 8, "sizeCoefficient": 0.5})] if sid == 105 else []
+        effect("Effects/Combat/Skill%d_Hit" % sid, 1.2, flame)
     OUT["Effects/paodan_effect"] = {"type": "Template", "root": {
         "name": "paodan_effect", "active": True, "components": [comp("AutoDestroyByTime", {"time": 2})],
         "children": [{"name": "flash"}, {"name": "smoke"}]}}
@@ -255,23 +260,37 @@ def bullets():
 
 # ---------------------------------------------------------------- units
 # range, attacks per second, speed, alert: the templates' defaults (the table rows win)
+# Skills: (skill id, cool-down in seconds (the skill table's CD; the provider gives it again at start), kind, settings).
+#   single: hits the target; area: hits every enemy model in a sphere (radius) or a box ahead (size);
+#   period: an area hitting every `period` s for `allTime` s; volley: `amount` bolts at enemies of an area;
+#   hook: the pirate's hook; repel: the victims are pushed back.
 SOLDIERS = {
     "Infantry": dict(numbers=(1.2, 1.0, 3.0, 6)),
     "Archer": dict(numbers=(6, 0.8, 2.8, 8), ranged="Arrow"),
-    "Calvary": dict(numbers=(1.5, 1.0, 5.0, 7), smasher="Arrow"),
+    "Calvary": dict(numbers=(1.5, 1.0, 5.0, 7), smasher="Arrow", smash=True,
+                    skill=(101, 10, "single", dict(repel=True))),
     "Catapult": dict(numbers=(9, 0.4, 2.0, 10), ranged="Stone"),
-    "Suicide": dict(numbers=(1.0, 1.0, 4.5, 6), death=["ExplodeExpression"]),
-    "IronFist": dict(numbers=(1.3, 0.7, 2.5, 6), smash_defence=True),
+    "Suicide": dict(numbers=(1.0, 1.0, 4.5, 6), death=["ExplodeExpression"],
+                    skill=(0, 100, "area", dict(radius=3, kill_self=True, trigger="ProbabilityTriggerSkill"))),
+    "IronFist": dict(numbers=(1.3, 0.7, 2.5, 6), smash=True, smash_defence=True,
+                     skill=(102, 6, "single", dict(repel=True))),
     "Rocket": dict(numbers=(8, 0.5, 2.5, 9), ranged="Rocket"),
-    "Pirate": dict(numbers=(5.0, 0.9, 3.2, 7)),
-    "Berserker": dict(numbers=(1.4, 1.3, 3.8, 6)),
-    "FireDragon": dict(numbers=(6.5, 0.6, 3.5, 9)),
+    "Pirate": dict(numbers=(5.0, 0.9, 3.2, 7), skill=(103, 12, "hook", dict(hookDis=20, skillTime=0.5))),
+    "Berserker": dict(numbers=(1.4, 1.3, 3.8, 6), skill=(104, 15, "period", dict(radius=2, allTime=3, period=0.5))),
+    "FireDragon": dict(numbers=(6.5, 0.6, 3.5, 9), skill=(105, 9, "area", dict(size=[3, 2, 6.5], flame=True))),
 }
 BASES = ("BasePurple1", "BaseOrange1", "BaseGreen1")
-BOSSES = {"TempBoss": dict(numbers=(2.5, 0.6, 2.2, 10), smasher="Up"),
-          "TempBoss0": dict(numbers=(7.0, 0.5, 2.0, 12), smasher="Up")}
-HEROES = {"Brannoc": (0, (1.5, 1.0, 3.5, 8)), "Ostrel": (1, (7, 0.9, 3.0, 10)), "Tavish": (2, (1.8, 0.8, 2.8, 8)),
-          "Merrowin": (3, (6, 0.7, 3.0, 10)), "Ysolde": (4, (5, 1.0, 3.2, 10))}
+BOSSES = {"TempBoss": dict(numbers=(2.5, 0.6, 2.2, 10), smasher="Up",
+                           skill=(111, 8, "area", dict(radius=3, repel=True))),
+          "TempBoss0": dict(numbers=(7.0, 0.5, 2.0, 12), smasher="Up",
+                            skill=(112, 10, "volley", dict(radius=7, amount=5, bolt="Bullets/ShadowBolt")))}
+HEROES = {"Brannoc": ((1.5, 1.0, 3.5, 8), (201, 12, "area", dict(radius=2.5))),
+          "Ostrel": ((7, 0.9, 3.0, 10), (202, 14, "volley", dict(radius=7, amount=6, bolt="Bullets/ArrowRain"))),
+          "Tavish": ((1.8, 0.8, 2.8, 8), (203, 13, "area", dict(radius=3, repel=True))),
+          "Merrowin": ((6, 0.7, 3.0, 10), (204, 15, "area", dict(radius=4))),
+          "Ysolde": ((5, 1.0, 3.2, 10), (205, 18, "period", dict(radius=3.5, allTime=3, period=0.5)))}
+SKILL_IDS = sorted({k["skill"][0] for k in list(SOLDIERS.values()) + list(BOSSES.values()) if "skill" in k} |
+                   {h[1][0] for h in HEROES.values()})
 STATES = ["StandbyState", "IdleState", "SleepState", "MarchState", "LineMarchState", "ChaseState", "AttackState",
           "RushingState", "BeSkillAttackEffectState", "DeadState", "WinState"]
 
@@ -301,16 +320,86 @@ def model(mesh, radius, height, scale, hero=False, base=False):
                          "bodyRoot": ref("Model/Body/Hips")}),
         comp("Smashable", {"character": ref("", "Character"), "ragDoll": ref("Model", "RagDoll")}),
         comp("FloatUiAnchor"),
-        comp("ShadowCasting", {"shadow": ref("Model/Shadow"), "offset": [0, 0.5, 0], "height": 0.02,
-                               "target": 1 << GROUND}),
+        comp("QResilience", {"beSkillAttackEffectState": ref("", "BeSkillAttackEffectState")}),
         comp("CapsuleCollider", {"isTrigger": True, "radius": radius, "height": height,
                                  "center": [0, height / 2, 0]}),
     ], "children": children}
 
 
+def skill_parts(skill, height):
+    """The skill expression, its areas and extra children, and the skill manager that fires it."""
+    sid, cd, kind, opt = skill
+    effects = {"beReadingEffect": asset("Effects/Combat/Skill%d_Reading" % sid),
+               "beHitEffect": asset("Effects/Combat/Skill%d_Hit" % sid)}
+    common = dict(id=1, **effects)
+    components, children, model_children = [], [], []
+    if opt.get("repel"):
+        common.update(canHitFly=True, beSkillAttackEffectExpression=ref("", "BeRepelledBySkillExpression"))
+        components.append(comp("BeRepelledBySkillExpression", {"m_Distance": 3, "m_Time": 0.5}))
+
+    def area(name, parent_children, path):
+        shape = (comp("BoxCollider", {"isTrigger": True, "size": opt["size"],
+                                      "center": [0, opt["size"][1] / 2, opt["size"][2] / 2]})
+                 if "size" in opt else comp("SphereCollider", {"isTrigger": True, "radius": opt["radius"],
+                                                                "center": [0, 1, 0]}))
+        extra = [comp("StickWith", {"target": ref("")})] if kind == "period" else []
+        parent_children.append({"name": name, "layer": SKILL_AREA,
+                                "components": [shape, comp("SkillAttackRange")] + extra})
+        return ref(path, "SkillAttackRange")
+
+    if kind == "single":
+        expr = comp("SkillAttackSingleExpression", common)
+    elif kind == "area":
+        if "size" in opt:  # ahead of the unit: the area turns with the model
+            rng = area("SkillArea", model_children, "Model/SkillArea")
+        else:
+            rng = area("SkillArea", children, "SkillArea")
+        fields = dict(common, skillAttackRange=rng)
+        if opt.get("flame"):
+            fields.update(haveSkillEffect=True, effectPos=ref("Model/SkillPoint"))
+            model_children.append({"name": "SkillPoint", "pos": [0, 0.6 * height, 0.5]})
+        if opt.get("kill_self"):
+            fields.update(haveSkillDamageSelfExpression=True,
+                          skillDamageSelfExpression=ref("", "SkillAttackDamageSelfDamageExpression"))
+            components.append(comp("SkillAttackDamageSelfDamageExpression", {"isKillSelf": True}))
+        expr = comp("SkillAttackRangeExpression", fields)
+    elif kind == "period":
+        rng = area("SkillArea", children, "SkillArea")
+        expr = comp("SkillAttackRangePeriodDamageExpression", dict(
+            common, skillAttackRange=rng, allTime=opt["allTime"], period=opt["period"],
+            stickWith=ref("SkillArea", "StickWith")))
+    elif kind == "volley":
+        rng = area("SkillArea", children, "SkillArea")
+        model_children.append({"name": "SkillPoint", "pos": [0, 0.8 * height, 0.4]})
+        expr = comp("SkillLongRangeAttackFixedAmountExpression", dict(
+            common, maxAmount=opt["amount"], skillAttackRange=rng, shootPrefab=asset(opt["bolt"]),
+            shootPoint=ref("Model/SkillPoint"), settings={"randomize": 0.1, "maxShootAngleDegree": 50}))
+    elif kind == "hook":
+        model_children.append({"name": "HookStart", "pos": [0.3, 0.7 * height, 0.4], "children": [
+            {"name": "Hook", "layer": UNIT_MODEL}]})
+        children.append({"name": "MoveHook", "active": False, "layer": SKILL_AREA, "components": [
+            comp("SphereCollider", {"isTrigger": True, "radius": 0.5}), comp("SkillAttackRange")]})
+        expr = comp("PirateSkillExpression", dict(
+            common, skillAttackRange=ref("MoveHook", "SkillAttackRange"),
+            rangeSensor=ref("AttackSensor", "RangeSensor"), width=0.08, skillTime=opt["skillTime"],
+            startPoint=ref("Model/HookStart"), hook=ref("Model/HookStart/Hook"), moveHook=ref("MoveHook"),
+            anim=ref("Model/Body", "Animator"), hookDis=opt["hookDis"]))
+    else:
+        raise ValueError(kind)
+    components.insert(0, expr)
+    components.append(comp("SkillManager", {"character": ref("", "Character"), "skillConfigs": [{
+        "skill": ref("", expr["type"]), "triggerSkill": opt.get("trigger", "CDTriggerSkill"),
+        "triggerSkillParam": cd}], "autoSkill": True}))
+    return components, children, model_children
+
+
 def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale=1.0, blood=100, attack="melee",
-         ranged=None, base=False, boss=False, hero=False, smasher=None, smash_defence=False, death=(), ink=False):
+         ranged=None, base=False, boss=False, hero=False, smasher=None, smash=False, smash_defence=False, death=(),
+         skill=None, ink=False):
     reach, frequency, speed, alert = numbers
+    skill_components, skill_children, skill_model_children = skill_parts(skill, height) if skill else ([], [], [])
+    if skill and skill[2] == "area" and skill[0] == 0:
+        attack = "skill"  # the Suicide only ever fires its blast
     components = [
         comp("RigidBody", {"mass": 1, "drag": 0, "kinematic": True, "useGravity": True, "freezeRotX": True,
                            "freezeRotZ": True}),
@@ -341,9 +430,13 @@ def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale
     ]
     if ink:  # drawn soldiers pay ink; bases, heroes and bosses cost nothing
         components.append(comp("InkConsumer"))
+    manager = ref("", "SkillManager") if skill else None
     if attack == "melee":
         components.append(comp("MeleeAttack", {"damage": 10, "attackRange": ref("", "AttackRange"),
-                                               "attackFrequency": frequency}))
+                                               "attackFrequency": frequency, "m_SkillManager": manager}))
+    elif attack == "skill":
+        components.append(comp("SkillAttack", {"damage": 10, "attackRange": ref("", "AttackRange"),
+                                               "attackFrequency": frequency, "m_SkillManager": manager}))
     elif attack == "range":
         components.append(comp("RangeAttack", {
             "damage": 10, "attackRange": ref("", "AttackRange"), "attackFrequency": frequency,
@@ -355,8 +448,10 @@ def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale
         components.append(comp("AttackRange", {"_sensor": ref("AttackSensor", "RangeSensor")}))
     if smasher:
         components.append(comp("Smasher", {"controller": ref("", "ThirdPersonController"), "smashType": smasher}))
-    if smash_defence:
-        components.append(comp("Smash", {"character": ref("", "Character"), "smashDefence": 50}))
+    if smash:
+        components.append(comp("Smash", {"character": ref("", "Character"),
+                                         "smashDefence": 50 if smash_defence else None}))
+    components += skill_components
     # Expressions: hit particles when hurt, blood (and the kind's own steps) at death, the dead state's shrink.
     take_damage = ["CampTakeDamageEffectExpression"] if base else ["PlayParticleExpression"]
     deaths = list(death) + ([] if base else ["LeaveBloodExpression"])
@@ -382,6 +477,8 @@ def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale
                       "deadExpression": ref("", "BodyShrinkExpressions")}
         elif s == "LineMarchState":
             fields = {"moveStrategy": ref("", "NavMeshNoOpMove"), "m_MaxDistance": 1.5}
+        elif s == "BeSkillAttackEffectState":
+            fields = {"qResilience": ref("Model", "QResilience")}
         elif s == "RushingState":
             fields = {"staminaCostPerSecond": 1, "rushSpeed": 1.5 * speed,
                       "thirdPersonController": ref("", "ThirdPersonController")}
@@ -398,11 +495,15 @@ def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale
     mdl = model(mesh, radius, height, scale, hero=hero, base=base)
     if attack == "range":
         mdl["children"].append({"name": "ShootPoint", "pos": [0, 0.8 * height, 0.6]})
+    mdl["children"] += skill_model_children
     root = {"name": name, "layer": UNIT_ROOT, "components": components, "children": [
         mdl,
-        {"name": "Sensor", "components": [comp("RangeSensor", {"radius": alert, "layers": MODELS})]},
-        {"name": "AttackSensor", "components": [comp("RangeSensor", {"radius": reach, "layers": MODELS})]},
-    ]}
+        # the sensors look again every 0.1 s, twice a tree tick: a crowd's queries stay cheap
+        {"name": "Sensor", "components": [comp("RangeSensor", {"radius": alert, "layers": MODELS,
+                                                               "pulseInterval": 0.1})]},
+        {"name": "AttackSensor", "components": [comp("RangeSensor", {"radius": reach, "layers": MODELS,
+                                                                     "pulseInterval": 0.1})]},
+    ] + skill_children}
     if base:
         root["tag"] = "Base"
     OUT["Units/" + name] = {"type": "Template", "root": root}
@@ -413,27 +514,27 @@ def units():
         ranged = spec.get("ranged")
         unit(kind, adjuster="ValueAdjuster", holder={"drawItem": kind, "heroItem": "None"}, numbers=spec["numbers"],
              mesh="Meshes/Units/" + kind, attack="range" if ranged else "melee", ranged=ranged,
-             smasher=spec.get("smasher"), smash_defence=spec.get("smash_defence", False),
-             death=spec.get("death", ()), ink=True)
+             smasher=spec.get("smasher"), smash=spec.get("smash", False),
+             smash_defence=spec.get("smash_defence", False), death=spec.get("death", ()), skill=spec.get("skill"),
+             ink=True)
     for kind in BASES:
         unit(kind, adjuster="ValueAdjuster", holder={"drawItem": kind, "heroItem": "None"}, numbers=(0, 0, 0, 4),
              mesh="Meshes/Bases/" + kind, radius=1.5, height=4, blood=500, attack=None, base=True)
     for kind, spec in BOSSES.items():
         unit(kind, adjuster="ValueAdjusterBoss", holder={"drawItem": kind, "heroItem": "None"},
              numbers=spec["numbers"], mesh="Meshes/Units/" + kind, radius=0.8, height=3.6, scale=1.0, blood=2000,
-             boss=True, smasher=spec.get("smasher"))
-    for hero, (item, numbers) in HEROES.items():
+             boss=True, smasher=spec.get("smasher"), skill=spec["skill"])
+    for hero, (numbers, skill) in HEROES.items():
         unit("Hero_" + hero, adjuster="ValueAdjusterHero",
              holder={"drawItem": "Brannoc", "heroItem": hero, "isHero": True}, numbers=numbers,
-             mesh="Meshes/Heroes/" + hero, radius=0.45, height=2.2, blood=300, hero=True)
-        del item
+             mesh="Meshes/Heroes/" + hero, radius=0.45, height=2.2, blood=300, hero=True, skill=skill)
 
 
 # ---------------------------------------------------------------- traps
 def trap_range(size, center):
     return {"name": "Range", "layer": TRAP_RANGE, "components": [
         comp("BoxCollider", {"isTrigger": True, "size": size, "center": center}),
-        comp("TriggerTargetList")]}
+        comp("SkillAttackRange")]}
 
 
 def trap_look(mesh):
@@ -452,7 +553,7 @@ def traps():
     OUT["Levels/Obstacles/锯子"] = {"type": "Template", "root": {
         "name": "锯子", "layer": OBSTACLE,
         "components": carving_base([1, 0.4, 1]) + [
-            comp("SawObstacleSkill", {"skillAttackRange": ref("Blade/Range", "TriggerTargetList"), "damageNum": 30})],
+            comp("SawObstacleSkill", {"skillAttackRange": ref("Blade/Range", "SkillAttackRange"), "damageNum": 30})],
         "children": [
             {"name": "Blade", "layer": OBSTACLE, "children": [trap_look("Meshes/Traps/Saw"),
                                                               trap_range([1.6, 1.2, 1.6], [0, 0.6, 0])]},
@@ -463,7 +564,7 @@ def traps():
     OUT["Levels/Obstacles/跳台"] = {"type": "Template", "root": {
         "name": "跳台", "layer": OBSTACLE,
         "components": carving_base([1.2, 0.2, 1.2]) + [
-            comp("SpringBoardObstacleSkill", {"skillAttackRange": ref("Range", "TriggerTargetList"),
+            comp("SpringBoardObstacleSkill", {"skillAttackRange": ref("Range", "SkillAttackRange"),
                                               "minX": -6, "maxX": 6, "rangeMinY": 2, "rangeMaxY": 3,
                                               "rangeMinXZ": 3, "rangeMaxXZ": 6, "runTime": 1})],
         "children": [
@@ -477,7 +578,7 @@ def traps():
     OUT["Levels/Obstacles/抓手"] = {"type": "Template", "root": {
         "name": "抓手", "layer": OBSTACLE,
         "components": carving_base([0.8, 1, 0.8]) + [
-            comp("HookObstacleSkill", {"skillAttackRange": ref("Range", "TriggerTargetList"), "dis": 2, "time": 0.5,
+            comp("HookObstacleSkill", {"skillAttackRange": ref("Range", "SkillAttackRange"), "dis": 2, "time": 0.5,
                                        "hookClawAnim": ref("", "HookClawAnim"),
                                        "springBoardRun": ref("Arm", "SpringBoardRun")}),
             comp("HookClawAnim", {"leftClaw": ref("Claws/Left"), "rightClaw": ref("Claws/Right"),

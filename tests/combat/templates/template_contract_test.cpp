@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "combat/attack/range_attack.h"
 #include "combat/expression/unit_expressions.h"
 #include "combat/mesh/combine_mesh.h"
+#include "combat/skill/skill_expression.h"
+#include "combat/skill/skill_manager.h"
 #include "combat/ragdoll/rag_doll.h"
 #include "combat/trap/obstacle_traps.h"
 #include "combat/unit/character.h"
@@ -27,6 +30,8 @@
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_obstacle.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/scene_draw_list.h"
 #include "engine/physics/rigid_body.h"
 #include "template_field.h"
 
@@ -262,10 +267,37 @@ void CheckUnit(const std::string& path, Character& unit) {
     // Attacks: one behaviour, melee or ranged; ranged ones carry a bullet per side, each with a smash.
     auto melee = root.GetAll<MeleeAttack>();
     auto ranged = root.GetAll<RangeAttack>();
+    auto skillOnly = root.GetAll<SkillAttack>();
     if (base) {
-        EXPECT_TRUE(melee.empty() && ranged.empty());
+        EXPECT_TRUE(melee.empty() && ranged.empty() && skillOnly.empty());
     } else {
-        EXPECT_EQ(melee.size() + ranged.size(), 1u);
+        EXPECT_EQ(melee.size() + ranged.size() + skillOnly.size(), 1u);
+    }
+    // Skills: a unit with skills fires them from its melee attack (or, for the Suicide, from a skill-only attack);
+    // each names its own expression with id 1 and a trigger: the cool-down of the skill table, in seconds.
+    auto* skills = root.Get<SkillManager>();
+    const bool expectSkill = !base && kind != "Infantry" && kind != "Archer" && kind != "Catapult" && kind != "Rocket";
+    EXPECT_EQ(skills != nullptr, expectSkill);
+    if (skills) {
+        EXPECT_TRUE(ranged.empty()) << "a skill in front of a ranged attack would starve it";
+        AttackBehaviour* attack = melee.empty() ? static_cast<AttackBehaviour*>(skillOnly.at(0)) : melee[0];
+        qf::Ref<SkillManager> wired = melee.empty() ? skillOnly[0]->m_SkillManager : melee[0]->m_SkillManager;
+        EXPECT_EQ(wired.tryGet(), skills) << attack->typeName();
+        EXPECT_EQ(skillOnly.size(), kind == "Suicide" ? 1u : 0u);
+        ASSERT_FALSE(skills->skillConfigs.empty());
+        std::set<const ISkillExpression*> seen;
+        for (const SkillConfig& config : skills->skillConfigs) {
+            const ISkillExpression* e = config.skill.tryGet();
+            ASSERT_NE(e, nullptr);
+            EXPECT_TRUE(seen.insert(e).second) << "a skill listed twice";
+            EXPECT_EQ(e->id, 1);
+            EXPECT_EQ(config.triggerSkill,
+                      kind == "Suicide" ? TriggerSkill::ProbabilityTriggerSkill : TriggerSkill::CDTriggerSkill);
+        }
+        // The provider's cool-down reached the trigger when the manager started.
+        std::optional<float> cd = unit.valueAdjuster->GetSkillParam();
+        ASSERT_EQ(skills->dic_Skill.entries.size(), skills->skillConfigs.size());
+        EXPECT_EQ(skills->dic_Skill.entries[0].second->m_TriggerParam, cd ? *cd : 100.0f);
     }
     for (RangeAttack* r : ranged) {
         ASSERT_EQ(r->bulletPrefabs.size(), 2u);
@@ -292,6 +324,9 @@ TEST(ShippedTemplates, EveryPathLoadsAndCopiesWithoutAnError) {
           "Effects/Combat/Hit_Other", "Effects/Combat/Explosion_Player", "Effects/Combat/Explosion_Enemy",
           "Effects/Combat/Muzzle", "Levels/Obstacles/锯子", "Levels/Obstacles/跳台", "Levels/Obstacles/抓手"})
         paths.push_back(p);
+    for (int id : {0, 101, 102, 103, 104, 105, 111, 112, 201, 202, 203, 204, 205}) {
+        for (const char* part : {"_Reading", "_Hit"}) paths.push_back("Effects/Combat/Skill" + std::to_string(id) + part);
+    }
     for (const auto& p : paths) {
         SCOPED_TRACE(p);
         auto t = TemplateField::Load(p);
@@ -428,6 +463,42 @@ TEST(ShippedLayers, ARootReachesAVictimModelAndAModelReachesABlock) {
         qf::RunFrames(1, 1.0 / 60);
     }
     EXPECT_TRUE(Touched(onVictim, "Block")) << "the flung model never reached the block";
+    EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u) << (log->texts().empty() ? "" : log->texts().back());
+}
+
+}  // namespace
+
+namespace {
+
+// What the window draws: every unit shows its art mesh (CPU-skinned triangles), tinted by its side, textured.
+TEST(ShippedTemplateArt, EveryUnitIsDrawnWithItsMeshInItsSideColour) {
+    qf::ScopedLogCapture log;
+    TemplateField field(TemplateField::Options{.bases = false});
+    qf::Object& eye = qf::Object::Create("Camera");
+    eye.AddComponent<qf::Camera>();
+    eye.SetPosition({0, 30, -40});
+    eye.LookAt({0, 0, 0});
+    std::vector<std::string> paths = AllUnitPaths();
+    float x = -14;
+    for (const auto& path : paths) {
+        TemplateField::Spawn(path, 0, {x, 0, -3});
+        TemplateField::Spawn(path, 1, {x, 0, 3});
+        x += 1.4f;
+    }
+    qf::RunFrames(2, 1.0 / 60);
+    qf::SceneDrawList list = qf::BuildSceneDrawList();
+    ASSERT_EQ(list.cameras.size(), 1u);
+    std::set<std::string> colours;
+    size_t skinned = 0;
+    for (const qf::SceneDrawItem& item : list.cameras[0].items) {
+        if (item.mesh != nullptr || item.vertices.empty()) continue;
+        ++skinned;
+        EXPECT_NE(item.texture, nullptr) << "the skin's main texture";
+        colours.insert(std::to_string(item.color.r) + "," + std::to_string(item.color.g));
+    }
+    EXPECT_EQ(skinned, 2 * paths.size()) << "one skinned body per unit";
+    EXPECT_EQ(colours.size(), 2u) << "the two sides' colours";
+    EXPECT_EQ(log->CountLevel(qf::LogLevel::Warning), 0u) << (log->texts().empty() ? "" : log->texts().back());
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u) << (log->texts().empty() ? "" : log->texts().back());
 }
 

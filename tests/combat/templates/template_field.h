@@ -14,6 +14,7 @@
 #include "core/config/game_quillfray_config.h"
 #include "core/config/item_mapper.h"
 #include "core/framework/gm.h"
+#include "core/media/effect_manager.h"
 #include "core/framework/quillfray_events.h"
 #include "core/framework/singleton_registry.h"
 #include "engine/base/errors.h"
@@ -51,6 +52,7 @@ public:
         ItemMapper::Init(std::make_shared<GameItemMapper>());
         QuillfrayConfig::Init(std::make_shared<GameQuillfrayConfig>());
         ConfigData::Instance().Initialize();
+        EffectManager::Instance();  // the battle scene's effects by name, as start-up makes it
         if (!options.ground) return;
         ground = &qf::Object::Create("Ground");
         ground->SetLayer(qf::Layers::NameToLayer("Ground"));

@@ -75,7 +75,8 @@ TEST(TrapTemplates, TheSpringBoardThrowsAUnitOntoTheFieldAndItWalksOn) {
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->rangeMinXZ, 3.0f);
     EXPECT_EQ(skill->rangeMaxXZ, 6.0f);
-    Character& unit = Sleeper("Infantry", 0, {4, 0, 0.6f});
+    // Inside the board's range, outside its carved base (which would push the agent out).
+    Character& unit = Sleeper("Infantry", 0, {4, 0, 1.15f});
     auto* agent = unit.object().Get<qf::NavAgent>();
     ASSERT_NE(agent, nullptr);
     // A throw switches the agent off: the flight starts where the unit stood the frame before.
@@ -87,18 +88,24 @@ TEST(TrapTemplates, TheSpringBoardThrowsAUnitOntoTheFieldAndItWalksOn) {
         thrown = !agent->enabled();
     }
     ASSERT_TRUE(thrown) << "the board threw nothing within one cycle";
-    RunFor(skill->runTime + 0.2);
-    const qf::Vector3 landed = unit.object().position();
+    // The flight ends where the agent comes back on; the last frame before it is at most one frame short.
+    qf::Vector3 landed = unit.object().position();
+    for (double t = 0; t < skill->runTime + 0.5 && !agent->enabled(); t += kDt) {
+        landed = unit.object().position();
+        qf::RunFrames(1, kDt);
+    }
+    EXPECT_TRUE(agent->enabled()) << "the agent is back on after the flight";
+    constexpr float kFrameShort = 6.0f / 60.0f + 0.02f;  // the widest throw per second, over one frame
     const float dx = std::fabs(landed.x - start.x), dz = std::fabs(landed.z - start.z);
-    EXPECT_TRUE((dx >= 3 - 1e-3f && dx <= 6 + 1e-3f) || std::fabs(landed.x - skill->maxX) < 1e-3f ||
-                std::fabs(landed.x - skill->minX) < 1e-3f)
+    EXPECT_TRUE((dx >= 3 - kFrameShort && dx <= 6) || std::fabs(landed.x - skill->maxX) < kFrameShort ||
+                std::fabs(landed.x - skill->minX) < kFrameShort)
         << landed.x;
     EXPECT_GE(landed.x, skill->minX - 1e-3f);
     EXPECT_LE(landed.x, skill->maxX + 1e-3f);
-    EXPECT_GE(dz, 3 - 1e-3f);
+    EXPECT_GE(dz, 3 - kFrameShort);
     EXPECT_LE(dz, 6 + 1e-3f);
-    EXPECT_NEAR(landed.y, start.y, 0.15f) << "back on the ground";
-    EXPECT_TRUE(agent->enabled());
+    RunFor(0.2);
+    EXPECT_NEAR(unit.object().position().y, start.y, 0.15f) << "back on the ground";
     EXPECT_TRUE(agent->onMesh()) << "the landing is inside the nav mesh";
     EXPECT_EQ(log->CountLevel(qf::LogLevel::Error), 0u) << (log->texts().empty() ? "" : log->texts().back());
 }

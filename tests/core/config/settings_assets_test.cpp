@@ -24,6 +24,7 @@
 #include "engine/base/log.h"
 #include "engine/content/scene.h"
 #include "engine/frame/engine.h"
+#include "engine/world_modules.h"
 #include "support/startup_test_support.h"
 
 namespace {
@@ -383,6 +384,9 @@ TEST_F(SettingsTest, EffectCopiesAreIndependentAndUnknownNamesLogAnError) {
 }
 
 TEST_F(SettingsTest, ShippedEffectsHoldTheProjectileExplosion) {
+    // The shipped effects carry particles and end themselves with a combat component, as the game registers them.
+    qf::InstallWorldModules();
+    RegisterCombatComponents();
     ScopedResourcesRoot shipped(ShippedAssets());
     EffectManager& effects = EffectManager::Instance();
     qf::Engine::Step(1.0 / 60);
