@@ -6,6 +6,8 @@ Every file is rewritten whole; edit this script, not its output. Sizes are pixel
 screen; positions are anchored positions (centre anchors unless said)."""
 import json
 import os
+import subprocess
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 FONT = {"$asset": "UI/Fonts/Main"}
@@ -442,6 +444,10 @@ def main():
     write("UI/Screens/ResultsView.json", results_view())
     write("Scenes/DemoMain.json", demo_main())
     write("Atlases/SoldierView.json", soldier_view_atlas())
+    # The tutorial places its triggers and presenters on these layouts in a pass of its own.
+    guides = os.path.join(os.path.dirname(os.path.abspath(__file__)), "place_guides.py")
+    if os.path.exists(guides):
+        subprocess.run([sys.executable, guides], check=True)
 
 
 if __name__ == "__main__":
