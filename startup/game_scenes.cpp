@@ -13,6 +13,7 @@
 #include "engine/world_modules.h"
 #include "startup/game_initialize_component.h"
 #include "startup/game_load.h"
+#include "tutorial/register.h"
 #include "ui/ui_components.h"
 
 void RegisterGameScenes() {
@@ -27,6 +28,7 @@ void RegisterGameScenes() {
     qf::Components::Register<GameReportManager>();
     RegisterKitSettings();
     RegisterUIScreens();
+    RegisterTutorialComponents();
     qf::Components::Register<GameInitializeComponent>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");

@@ -4,6 +4,7 @@
 
 #include "combat/expression/expression.h"
 #include "combat/movement/third_person_controller.h"
+#include "combat/skill/skill_manager.h"
 #include "combat/stats/value_adjuster.h"
 #include "combat/targeting/combat_context.h"
 #include "combat/unit/character.h"
@@ -91,6 +92,9 @@ void MeleeAttack::Perform() {
     ThirdPersonController* controller = unit ? unit->thirdPersonController.tryGet() : nullptr;
     if (c && controller)
         if (qf::Object* t = c->target.tryGet()) controller->LookAt(t->position());
+    // A skill that fires takes the swing's place.
+    if (SkillManager* skills = m_SkillManager.tryGet(); skills && skills->autoSkill && skills->TryExcutedSkill())
+        return;
     if (controller) controller->MeleeAttack();
 }
 
@@ -106,6 +110,15 @@ void MeleeAttack::OnAnimatorEvent(std::string_view eventName) {
     } else if (eventName == "AttackOff" || eventName == "SkillOff") {
         _animating = false;
     }
+}
+
+void SkillAttack::Perform() {
+    if (SkillManager* skills = m_SkillManager.tryGet(); skills && skills->autoSkill && skills->TryExcutedSkill())
+        _animating = true;
+}
+
+void SkillAttack::OnAnimatorEvent(std::string_view eventName) {
+    if (eventName == "SkillOff") _animating = false;
 }
 
 const int32_t AttackAnimationBehaviour::AttackSpeedMultiplier = qf::Animator::ParamId("AttackSpeedMultiplier");

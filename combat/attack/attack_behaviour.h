@@ -15,6 +15,7 @@
 class Character;
 class CombatContext;
 class IExpression;
+class SkillManager;
 
 // The sensor that decides "in range".
 class AttackRange : public qf::Component {
@@ -72,11 +73,32 @@ class MeleeAttack : public AttackBehaviour, public qf::IAnimatorEventReceiver {
 public:
     static constexpr std::string_view kTypeName = "MeleeAttack";
     bool _animating = false;
+    qf::Ref<SkillManager> m_SkillManager;
     std::vector<qf::Ref<IExpression>> attackOnEffects;
     template <class V>
     void Describe(V& v) {
         DescribeAttack(v);
+        v("m_SkillManager", m_SkillManager);
         v("attackOnEffects", attackOnEffects);
+    }
+    void OnStarted() override {}
+    void ClearState() override { _animating = false; }
+    bool InCoolDown() override { return _animating; }
+    void Perform() override;
+    void OnAnimatorEvent(std::string_view eventName) override;
+};
+
+// An attack that only fires the unit's skills: busy from a fired skill until "SkillOff"; when no skill fires it is
+// not busy, so the attack state tries it again on the next physics step.
+class SkillAttack : public AttackBehaviour, public qf::IAnimatorEventReceiver {
+public:
+    static constexpr std::string_view kTypeName = "SkillAttack";
+    bool _animating = false;
+    qf::Ref<SkillManager> m_SkillManager;
+    template <class V>
+    void Describe(V& v) {
+        DescribeAttack(v);
+        v("m_SkillManager", m_SkillManager);
     }
     void OnStarted() override {}
     void ClearState() override { _animating = false; }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/skill/skill_trajectory_effect.h"
 #include "engine/base/math.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
@@ -137,14 +138,6 @@ public:
     void OnStart() override;
     void OnFixedStep() override;
     void OnContactBegin(const qf::Contact& contact) override;
-};
-
-// A skill's trajectory effect, sized and aimed over the skill's area.
-class SkillTrajectoryEffect : public qf::Component {
-public:
-    float Distance = 0;
-    float Size = 0;
-    virtual void Play() = 0;
 };
 
 // A trajectory effect that travels its distance at a constant speed, then goes back to "Combat".

@@ -7,6 +7,7 @@
 
 #include "engine/base/math.h"
 #include "engine/object/component.h"
+#include "engine/object/object.h"
 #include "engine/object/ref.h"
 #include "engine/object/routine.h"
 #include "engine/tween/tween.h"
@@ -19,6 +20,7 @@ class Smashable;
 class Smash;
 class IExpression;
 class IBeSkillAttackEffectExpression;
+class QResilience;
 namespace qf {
 class RigidBody;
 }
@@ -154,10 +156,20 @@ public:
     static constexpr std::string_view kTypeName = "BeSkillAttackEffectState";
     qf::Ref<IBeSkillAttackEffectExpression> beSkillAttackEffectExpression;
     qf::Tween m_Tween;
+    qf::Ref<QResilience> qResilience;
     bool forRecordOnce = true;
+    template <class V>
+    void Describe(V& v) {
+        v("qResilience", qResilience);
+    }
+    // Entry arms the squash and plays the hit's effect; exit clears the pending skill hit.
     void OnEnterState() override;
     void OnExitState() override;
+    void CloseQScale();
+    // Stops the repel where it stands.
     void KillTween() { m_Tween.Kill(); }
+    // Stops the repel where it stands and ends the skill hit, as the repel's own end would.
+    void EndRepel();
 };
 
 // Pins its object to where it started.

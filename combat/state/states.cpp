@@ -6,6 +6,7 @@
 #include "combat/movement/third_person_controller.h"
 #include "combat/ragdoll/rag_doll.h"
 #include "combat/state/state_behaviour.h"
+#include "combat/stats/q_resilience.h"
 #include "combat/targeting/combat_context.h"
 #include "combat/unit/character.h"
 #include "combat/util/utils.h"
@@ -256,6 +257,7 @@ void RushingState::OnFixedStep() {
 void BeSkillAttackEffectState::OnEnterState() {
     SetEnabled(true);
     forRecordOnce = false;
+    if (QResilience* q = qResilience.tryGet()) q->OpenQScale();
     CombatContext* context = Context();
     if (!context) return;
     beSkillAttackEffectExpression = context->beSkillAttackEffectExpression;
@@ -266,6 +268,16 @@ void BeSkillAttackEffectState::OnEnterState() {
 void BeSkillAttackEffectState::OnExitState() {
     if (CombatContext* context = Context()) context->beHitFly = false;
     SetEnabled(false);
+}
+
+void BeSkillAttackEffectState::EndRepel() {
+    KillTween();
+    if (CombatContext* context = Context()) context->beHitFly = false;
+    CloseQScale();
+}
+
+void BeSkillAttackEffectState::CloseQScale() {
+    if (QResilience* q = qResilience.tryGet()) q->CloseQScale();
 }
 
 void FixPosition::OnFixedStep() {

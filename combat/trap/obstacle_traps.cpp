@@ -21,9 +21,10 @@ void SetAgent(qf::Object& o, bool on) {
 
 // ---------------------------------------------------------------- range
 
-std::vector<qf::Object*> TriggerTargetList::GetInRangeTargets() {
+const std::vector<qf::Object*>& TriggerTargetList::GetInRangeTargets() {
     const int dead = qf::Layers::NameToLayer("Dead");
-    std::vector<qf::Object*> out;
+    std::vector<qf::Object*>& out = answer_;
+    out.clear();
     for (const auto& r : inside_) {
         qf::Object* o = r.tryGet();
         if (o == nullptr || !o->activeInTree() || o->pendingDestroy()) continue;

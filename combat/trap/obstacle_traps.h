@@ -15,11 +15,11 @@
 #include "engine/tween/tween.h"
 
 // What a trap asks of its trigger range: the objects inside it that exist, are active and are not on the "Dead"
-// layer, in order of entering.
+// layer, in order of entering. The answer may be a list the range reuses for its next answer.
 class IInRangeTargets {
 public:
     virtual ~IInRangeTargets() = default;
-    virtual std::vector<qf::Object*> GetInRangeTargets() = 0;
+    virtual const std::vector<qf::Object*>& GetInRangeTargets() = 0;
     // The first of them, or null.
     virtual qf::Object* GetInRangeSingleTarget() = 0;
 };
@@ -30,7 +30,7 @@ public:
     static constexpr std::string_view kTypeName = "TriggerTargetList";
     static constexpr bool kCopyable = true;
 
-    std::vector<qf::Object*> GetInRangeTargets() override;
+    const std::vector<qf::Object*>& GetInRangeTargets() override;
     qf::Object* GetInRangeSingleTarget() override;
     void OnTriggerBegin(const qf::TriggerContact& contact) override;
     void OnTriggerEnd(const qf::TriggerContact& contact) override;
@@ -40,6 +40,7 @@ public:
 
 private:
     std::vector<qf::Ref<qf::Object>> inside_;
+    std::vector<qf::Object*> answer_;
 };
 
 class BaseObstacleSkill : public qf::Component {

@@ -8,7 +8,10 @@
 #include "combat/movement/third_person_controller.h"
 #include "combat/projectile/register.h"
 #include "combat/ragdoll/rag_doll.h"
+#include "combat/skill/register.h"
+#include "combat/skill/skill_manager.h"
 #include "combat/state/state_behaviour.h"
+#include "combat/stats/q_resilience.h"
 #include "combat/stats/value_adjuster.h"
 #include "combat/targeting/combat_context.h"
 #include "combat/unit/character.h"
@@ -51,6 +54,8 @@ void RegisterCombatComponents() {
         Components::Register<ValueAdjusterBoss>();
         Components::Register<AttackRange>();
         Components::Register<MeleeAttack>();
+        Components::Register<SkillAttack>();
+        Components::Register<QResilience>();
         Components::Register<ThirdPersonController>();
         Components::Register<NotMove>();
         Components::Register<RectilinearMotion>();
@@ -73,6 +78,7 @@ void RegisterCombatComponents() {
         RegisterCombatTasks();
         RegisterCombatVisualComponents();
         RegisterProjectileComponents();
+        RegisterSkillComponents();
         return true;
     }();
     (void)done;

@@ -1,7 +1,9 @@
 // Scene registry, loads at frame boundaries, survivors, execution order and the world reset.
 #include "engine/content/scene.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <unordered_map>
 
 #include "engine/base/errors.h"
@@ -34,10 +36,18 @@ struct PendingLoad {
     int64_t dueFrame = 0;
 };
 
+struct Hold {
+    uint64_t id;
+    std::string owner;
+    int64_t sinceFrame;
+};
+
 struct SceneState {
     std::map<std::string, std::function<void()>, std::less<>> builders;
     std::string active;
     std::optional<PendingLoad> pending;
+    std::vector<Hold> holds;
+    uint64_t nextHold = 0;
 };
 
 SceneState& State() {
@@ -118,6 +128,38 @@ void Scenes::LoadNow(std::string_view name) {
     detail::World::Get().Compact();
 }
 
+SceneLoadHold Scenes::HoldLoads(std::string owner) {
+    auto& st = State();
+    uint64_t id = ++st.nextHold;
+    st.holds.push_back({id, std::move(owner), Time::frameCount()});
+    return SceneLoadHold(id);
+}
+
+int Scenes::holdCount() {
+    return static_cast<int>(State().holds.size());
+}
+
+SceneLoadHold& SceneLoadHold::operator=(SceneLoadHold&& o) noexcept {
+    if (this != &o) {
+        Release();
+        id_ = o.id_;
+        o.id_ = 0;
+    }
+    return *this;
+}
+
+void SceneLoadHold::Release() {
+    if (id_ == 0) return;
+    std::erase_if(State().holds, [this](const Hold& h) { return h.id == id_; });
+    id_ = 0;
+}
+
+bool SceneLoadHold::held() const {
+    if (id_ == 0) return false;
+    const auto& holds = State().holds;
+    return std::any_of(holds.begin(), holds.end(), [this](const Hold& h) { return h.id == id_; });
+}
+
 const std::string& Scenes::activeName() {
     return State().active;
 }
@@ -167,7 +209,14 @@ namespace detail {
 
 void ScenesFrameEnd() {
     auto& st = State();
-    if (!st.pending || Time::frameCount() < st.pending->dueFrame) return;
+    int64_t frame = Time::frameCount();
+    std::erase_if(st.holds, [frame](const Hold& h) {
+        if (frame - h.sinceFrame <= Scenes::kMaxHoldFrames) return false;
+        Log::Warning("scene-load hold of " + h.owner + " dropped after " + std::to_string(Scenes::kMaxHoldFrames) +
+                     " frames");
+        return true;
+    });
+    if (!st.pending || frame < st.pending->dueFrame || !st.holds.empty()) return;
     PendingLoad load = std::move(*st.pending);
     st.pending.reset();
     Load(load.name);
@@ -179,6 +228,7 @@ void ScenesReset() {
     if (st.pending) SceneLoadAccess::Cancel(*st.pending->op);
     st.pending.reset();
     st.active.clear();
+    st.holds.clear();
 }
 
 }  // namespace detail

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes by name, loads at frame boundaries, objects that survive loads, the execution-order table and the world
 // reset used by tests.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,8 +27,34 @@ private:
     bool done_ = false, cancelled_ = false, failed_ = false;
 };
 
+// Keeps pending scene loads waiting while it is held (Scenes::HoldLoads). Move-only; releases when destroyed.
+class SceneLoadHold {
+public:
+    SceneLoadHold() = default;
+    SceneLoadHold(SceneLoadHold&& o) noexcept : id_(o.id_) { o.id_ = 0; }
+    SceneLoadHold& operator=(SceneLoadHold&& o) noexcept;
+    SceneLoadHold(const SceneLoadHold&) = delete;
+    SceneLoadHold& operator=(const SceneLoadHold&) = delete;
+    ~SceneLoadHold() { Release(); }
+    void Release();
+    // Still holding: not released, not dropped for age, not cleared by a world reset.
+    bool held() const;
+
+private:
+    friend class Scenes;
+    explicit SceneLoadHold(uint64_t id) : id_(id) {}
+    uint64_t id_ = 0;
+};
+
 class Scenes {
 public:
+    // While any hold is alive, a due load waits at the end of the frame; it is carried out at the end of the first
+    // frame with none. A hold alive for more than kMaxHoldFrames frames is dropped with a warning naming its owner.
+    // LoadNow ignores holds.
+    static constexpr int kMaxHoldFrames = 30;
+    static SceneLoadHold HoldLoads(std::string owner);
+    static int holdCount();
+
     // A builder creates the scene's objects. While it runs, creation callbacks are held back; after it returns,
     // OnCreate/OnEnabled run for the scene's active objects in execution order, then "scene loaded: NAME" is logged.
     static void Register(std::string name, std::function<void()> builder);

@@ -17,6 +17,10 @@ class EventPenetrate : public qf::Component, public qf::UIHitFilter {
 public:
     static constexpr std::string_view kTypeName = "EventPenetrate";
     qf::Ref<qf::UIImage> target;
+    template <class V>
+    void Describe(V& v) {
+        v("target", target);
+    }
     bool IsRaycastLocationValid(qf::Vector2 sp, const qf::Object* eventCamera) override;
 };
 
@@ -28,6 +32,14 @@ public:
     float _shrinkTime = 0.5f;
     qf::Ref<qf::UIRect> canvas;
     std::shared_ptr<qf::Material> _material;
+
+    template <class V>
+    void Describe(V& v) {
+        v("Target", Target);
+        v("eventPenetrate", eventPenetrate);
+        v("_shrinkTime", _shrinkTime);
+        v("canvas", canvas);
+    }
 
     void SetTargetImage(qf::UIImage& target);
     float currentWidth() const { return _currentWidth; }

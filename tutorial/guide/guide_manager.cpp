@@ -5,6 +5,8 @@
 
 #include "engine/base/log.h"
 #include "engine/content/kv_store.h"
+#include "engine/content/scene.h"
+#include "engine/dispatch/messenger.h"
 #include "tutorial/guide/guide_presenter.h"
 
 using qf::Ref;
@@ -27,6 +29,8 @@ void GuideStep::OnReset() {
     _reported = false;
     if (_reset) _reset();
 }
+
+void GuideStep::HoldSceneLoads() { hold_ = qf::Scenes::HoldLoads("guide step " + std::to_string(guidId)); }
 
 void GuideStep::Report() {
     if (_reported) return;
@@ -80,6 +84,20 @@ void GuideTarget::OnDisabled() {
 
 // ---- the manager ----
 
+void EventGuideTrigger::OnStart() {
+    listener_ = qf::Messenger::AddListener(GuideManager::GetEventName(afterGuideId), [this] {
+        StopListening();
+        object().AddComponent<GuideTrigger>().guidId = triggerGuideId;
+    });
+}
+
+void EventGuideTrigger::StopListening() {
+    if (listener_) qf::Messenger::RemoveListener(listener_);
+    listener_ = 0;
+}
+
+void EventGuideTrigger::OnDestroyed() { StopListening(); }
+
 namespace {
 Ref<GuideManager>& LiveManager() {
     static Ref<GuideManager> m;
@@ -100,6 +118,9 @@ void GuideManager::OnCreate() {
         return;
     }
     LiveManager() = Ref<GuideManager>(this);
+    // The steps' flags and a step ending on a scene-changing press live on across scene loads; later copies of the
+    // scene's manager remove themselves.
+    qf::MarkSurviveLoads(object());
 }
 
 void GuideManager::OnDestroyed() {
@@ -179,6 +200,8 @@ void GuideManager::ResetGuide(int id) {
 
 std::string GuideManager::GetEventName(int id) { return "GuideEvent" + std::to_string(id); }
 
+void GuideManager::NotifyGuideFinished(int guidId) { qf::Messenger::Broadcast(GetEventName(guidId)); }
+
 std::vector<GuideTrigger*> GuideManager::triggers() const {
     std::vector<GuideTrigger*> out;
     for (auto& t : _triggers)
@@ -238,7 +261,18 @@ void GuideManager::Select() {
     StartRoutine(ShowRoutine(std::move(step), Strong<GuideTrigger>(candidate)), "guide");
 }
 
+namespace {
+// Lets a held scene load go however the show routine ends (stored, interrupted, or its host destroyed).
+struct HoldRelease {
+    std::shared_ptr<GuideStep> step;
+    ~HoldRelease() {
+        if (step) step->ReleaseSceneLoads();
+    }
+};
+}  // namespace
+
 qf::Routine GuideManager::ShowRoutine(std::shared_ptr<GuideStep> step, Strong<GuideTrigger> trigger) {
+    HoldRelease release{step};
     co_await qf::EndOfFrame{};
     if (step->presenterId.empty()) co_return;
     Strong<GuidePresenter> presenter;
@@ -263,5 +297,6 @@ qf::Routine GuideManager::ShowRoutine(std::shared_ptr<GuideStep> step, Strong<Gu
     presenter->StopGuide();
     showingGuideId = 0;
     qf::Store::current().SetInt(step->GuideKey(), 1);
+    step->ReleaseSceneLoads();
     GuideEvent.Invoke(*step);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ads/analytics/stat_data.h"
+#include "engine/content/scene.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/object/ref.h"
@@ -61,6 +62,13 @@ public:
     bool NeedShow(GuideTrigger* trigger) const;
     // Clears the report flag and runs the reset action.
     void OnReset();
+    // The step's own before-show and after-show actions (nothing when it has none).
+    void RunBeforeShow(GuideTrigger* trigger) {
+        if (_beforeShow) _beforeShow(trigger);
+    }
+    void RunAfterShow(GuideTrigger* trigger) {
+        if (_afterShow) _afterShow(trigger);
+    }
     // The step's screen routine. The step holds the trigger and presenter as strong handles, so their flags stay
     // readable after a scene change; alive() tells whether they still exist.
     virtual qf::Routine Show(qf::Strong<GuideTrigger> trigger, qf::Strong<GuidePresenter> presenter) = 0;
@@ -69,14 +77,22 @@ public:
     bool reported() const { return _reported; }
     // The last Show ended early because its presenter (or the custom view it waited on) went away.
     bool interrupted() const { return interrupted_; }
+    // The hold a step takes when its last wait is over, so that a press that changes the scene finds the step stored
+    // before the next scene is built. The show routine releases it when it stores the step or ends otherwise.
+    void ReleaseSceneLoads() { hold_.Release(); }
+    bool holdingSceneLoads() const { return hold_.held(); }
 
 protected:
+    void HoldSceneLoads();
     Condition _needShow;
     Action _beforeShow;
     Action _afterShow;
     ResetAction _reset;
     bool _reported = false;
     bool interrupted_ = false;
+
+private:
+    qf::SceneLoadHold hold_;
 };
 
 class GuideView;
@@ -98,6 +114,13 @@ public:
     qf::Ref<qf::Object> target;
     qf::Ref<GuideView> guideView;
 
+    template <class V>
+    void Describe(V& v) {
+        v("guidId", guidId);
+        v("target", target);
+        v("guideView", guideView);
+    }
+
     bool HasCustomView() const { return guideView.alive(); }
     // Activates the view's object and runs its Show to the end, hosted on this trigger.
     void ShowCustomView(qf::Strong<GuidePresenter> presenter);
@@ -114,8 +137,32 @@ public:
     static constexpr std::string_view kTypeName = "GuideTarget";
     int guidId = 0;
     qf::Ref<qf::Object> target;
+    template <class V>
+    void Describe(V& v) {
+        v("guidId", guidId);
+        v("target", target);
+    }
     void OnEnabled() override;
     void OnDisabled() override;
+};
+
+// Adds a trigger for triggerGuideId to its own object once the messenger announces the end of afterGuideId.
+class EventGuideTrigger : public qf::Component {
+public:
+    static constexpr std::string_view kTypeName = "EventGuideTrigger";
+    int afterGuideId = 0;
+    int triggerGuideId = 0;
+    template <class V>
+    void Describe(V& v) {
+        v("afterGuideId", afterGuideId);
+        v("triggerGuideId", triggerGuideId);
+    }
+    void OnStart() override;
+    void OnDestroyed() override;
+
+private:
+    void StopListening();
+    int listener_ = 0;
 };
 
 class GuideManager : public qf::Component {
@@ -154,6 +201,8 @@ public:
     void ResetAllGuide();
     void ResetGuide(int guideId);
     static std::string GetEventName(int id);
+    // Broadcasts GetEventName(guidId) on the messenger.
+    void NotifyGuideFinished(int guidId);
 
     int showingGuideStep() const { return _showingGuideStep; }
     // The listed triggers (live or not yet dropped), in registration order.

@@ -32,6 +32,14 @@ public:
     qf::Vector2 textContainerPos;
     qf::Vector2 handPos;
 
+    template <class V>
+    void Describe(V& v) {
+        v("textContainer", textContainer);
+        v("text", text);
+        v("hand", hand);
+        v("presenterId", presenterId);
+    }
+
     // Every live presenter, in creation order.
     static std::vector<GuidePresenter*> Presenters();
     // The most recently created live presenter with exactly that id, or null.
@@ -66,6 +74,10 @@ class GuideClickThrough : public qf::Component,
 public:
     static constexpr std::string_view kTypeName = "GuideClickThrough";
     qf::UIEvent<> onClick;
+    template <class V>
+    void Describe(V& v) {
+        v("onClick", onClick.bindings);
+    }
     void OnPointerClick(qf::PointerEventData& e) override;
     void OnPointerDown(qf::PointerEventData& e) override;
     void OnPointerUp(qf::PointerEventData& e) override;
@@ -84,6 +96,15 @@ public:
     qf::Ref<qf::UIRect> targetCanvas;
     qf::Ref<qf::Object> mask;
     std::shared_ptr<const qf::Material> maskMaterial;
+
+    template <class V>
+    void Describe(V& v) {
+        v("disableMask", disableMask);
+        v("clickThrough", clickThrough);
+        v("targetCanvas", targetCanvas);
+        v("mask", mask);
+        v("maskMaterial", maskMaterial);
+    }
 
     static constexpr std::string_view kCenter = "_Center";
     static constexpr std::string_view kWidth = "_Width";
@@ -140,6 +161,12 @@ public:
     qf::Ref<GuidePresenter> presenter;
     qf::Ref<qf::Object> 左边图像;
     qf::Ref<qf::Object> 右边图像;
+    template <class V>
+    void Describe(V& v) {
+        v("presenter", presenter);
+        v("左边图像", 左边图像);
+        v("右边图像", 右边图像);
+    }
     void ShowScript(const ScriptData& scriptData);
 };
 

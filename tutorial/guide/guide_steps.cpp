@@ -50,6 +50,7 @@ qf::Routine DialogStep::Show(Strong<GuideTrigger> trigger, Strong<GuidePresenter
         }
         if (trigger.alive()) trigger->SetEnabled(false);
     }
+    HoldSceneLoads();
     if (_afterShow) _afterShow(trigger.get());
 }
 
@@ -105,6 +106,7 @@ qf::Routine FocusAndTextStep::Show(Strong<GuideTrigger> trigger, Strong<GuidePre
             co_return;
         }
     }
+    HoldSceneLoads();
     if (trigger.alive())
         trigger->SetEnabled(false);
     else

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the skill components (triggers' manager, panel, clock, areas, expressions).
+void RegisterSkillComponents();
