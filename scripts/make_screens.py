@@ -259,11 +259,39 @@ def item_unlock_popup():
         ])])
 
 
+def toggle(name, label, y):
+    path = "Container/" + name
+    return node(name, [rect((420, 70), (0, y)), comp("UIImage", color=[0, 0, 0, 0]),
+                       comp("UIToggle", checkmark=ref(path + "/Box/Check", "UIImage"))], [
+        text("Label", label, size=(240, 60), pos=(-80, 0), font_size=30),
+        image("Box", (56, 56), (150, 0), (0.3, 0.3, 0.35, 1), catchesInput=False,
+              children=[image("Check", (40, 40), color=(0.3, 0.85, 0.35, 1), catchesInput=False)]),
+    ])
+
+
+def setting_popup():
+    return popup_root("SettingPopup", labels=["Container/Title"], children=[
+        image("Container", (560, 660), color=(0.12, 0.12, 0.16, 0.95), extra=[
+            comp("SettingView", 版本号=ref("Container/Version", "UIText"), 内测QQ群=ref("Container/Group", "UIText"),
+                 音乐=ref("Container/Music", "UIToggle"), 音效=ref("Container/Sound", "UIToggle"),
+                 震动=ref("Container/Vibrate", "UIToggle"))], children=[
+            text("Title", "设置", size=(400, 60), pos=(0, 270), font_size=40),
+            toggle("Music", "音乐", 160), toggle("Sound", "音效", 70), toggle("Vibrate", "震动", -20),
+            text("Group", "", size=(480, 50), pos=(0, -110), font_size=26),
+            button("Copy", (160, 60), (0, -170), "复制",
+                   on_click=[{"target": ref("Container", "SettingView"), "call": "复制"}]),
+            text("Version", "v", size=(300, 40), pos=(0, -230), font_size=22),
+            close_button((0, -290), ref("", "UIPopup")),
+        ])])
+
+
 # ---------------------------------------------------------------- the main scene's menu
 
 TAB_X = {"Function_Store": -270, "Function_Hero": -90, "Function_Main": 90, "Function_Soldier": 270}
 TAB_LABEL = {"Function_Store": "商店", "Function_Hero": "英雄", "Function_Main": "主页", "Function_Soldier": "士兵"}
 UNSELECTED = [0.7215686, 0.6705883, 1, 1]
+# Where fragments of heroes (2) and soldiers (3) fly to.
+FLY_TARGET = {"Function_Hero": 2, "Function_Soldier": 3}
 
 
 def tab_button(name):
@@ -277,10 +305,11 @@ def tab_button(name):
     label = shadow_label("ShadowText", TAB_LABEL[name], (160, 40), (0, -50), font_size=26,
                          color=(1, 1, 1, 1) if selected else UNSELECTED, scale=1.5 if selected else None)
     lock = image("LockIcon", (48, 48), (55, 45), (0.3, 0.3, 0.3, 1), active=False, catchesInput=False)
-    return node(name, [rect((180, 160), (TAB_X[name], 0)),
-                       comp("UIImage", color=[1, 1, 1, 1 if selected else 0]),
-                       comp("UIButton", category="MainScene", name=name, pressedScale=1)],
-                [lock, icon, label])
+    components = [rect((180, 160), (TAB_X[name], 0)), comp("UIImage", color=[1, 1, 1, 1 if selected else 0]),
+                  comp("UIButton", category="MainScene", name=name, pressedScale=1)]
+    if name in FLY_TARGET:
+        components.append(comp("RecycleAnimatorTarget", target=FLY_TARGET[name]))
+    return node(name, components, [lock, icon, label])
 
 
 def tab_view(name, title, children=()):
@@ -306,7 +335,7 @@ def frame_view(name, title):
 def counter(name, currency, x):
     path = "TopBar/" + name  # references resolve from the canvas, the scene object's root
     return node(name, [rect((240, 70), (x, 0)), comp("UIImage", color=[0, 0, 0, 0.4]),
-                       comp("UIButton", pressedScale=0.95),
+                       comp("UIButton", pressedScale=0.95), comp("RecycleAnimatorTarget", target=currency),
                        comp("CurrencyDisplay", image=ref(path + "/Icon", "UIImage"), text=ref(path + "/Count", "UIText"),
                             currencyId=currency, bigIcon=False, autoUpdate=True)],
                 [image("Icon", (56, 56), (-85, 0), catchesInput=False),
@@ -337,6 +366,8 @@ def menu_canvas():
         progress_bar("MainView/StageProgress", (420, 22), (0, 260)),
         button("MapView", (160, 160), (-250, 60), "地图", color=(0.3, 0.55, 0.8, 1), category="MainScene"),
         button("Fight", (320, 130), (0, -300), "出战", color=(0.9, 0.35, 0.25, 1), category="MainScene"),
+        button("Setting", (90, 90), (290, 480), "设置", color=(0.4, 0.4, 0.5, 1),
+               on_click=[{"target": ref("", "MainUIBehavior"), "call": "ShowSettings"}]),
     ])
     top_bar = node("TopBar", [comp("UIRect", anchorMin=[0, 1], anchorMax=[1, 1], sizeDelta=[0, 100],
                                    anchoredPosition=[0, -60])],
@@ -359,6 +390,11 @@ def menu_canvas():
         frame_view("StageRewardView", "等级奖励"), frame_view("ArenaMapView", "竞技场"),
         tab_bar,
         node("MenuGraph", [graph]),
+        # The fly-in of claimed rewards, above the menu: icons burst around the screen centre.
+        node("FlyIn", [full_rect(),
+                       comp("RecycleAnimator", m_startPosition=ref("FlyIn/Start"), m_radius=120, m_PopupDuration=0.3,
+                            m_HoldDuration=0.2, m_MaxDuration=0.8)],
+             [node("Start", [rect((10, 10), (0, 0))])]),
     ])
 
 
@@ -423,6 +459,14 @@ def results_view():
     ])}
 
 
+def main_view_atlas():
+    names = ["levelmap_point_bule", "levelmap_point_red", "levelmap_point_gray", "levelmap_boss_bule",
+             "levelmap_boss_red", "levelmap_boss_gray", "stage_reward_floor_purple", "stage_reward_floor_yellow",
+             "mainbox_shadow", "mainbox_highbox", "mainbox_box", "gold", "diamond"]
+    return {"type": "SpriteAtlas", "texture": "Textures/MainView.png",
+            "sprites": {n: [(i % 8) * 64, (i // 8) * 64, 64, 64] for i, n in enumerate(names)}}
+
+
 def soldier_view_atlas():
     sprites = {}
     for q in range(0, 5):
@@ -441,9 +485,11 @@ def main():
     write("UI/Popups/RewardPopup.json", reward_popup("RewardPopup", "获得奖励", False))
     write("UI/Popups/LuckyDrawPopup.json", reward_popup("LuckyDrawPopup", "抽奖结果", True))
     write("UI/Popups/物品解锁提示弹窗.json", item_unlock_popup())
+    write("UI/Popups/SettingPopup.json", setting_popup())
     write("UI/Screens/ResultsView.json", results_view())
     write("Scenes/DemoMain.json", demo_main())
     write("Atlases/SoldierView.json", soldier_view_atlas())
+    write("Atlases/MainView.json", main_view_atlas())
     # The tutorial places its triggers and presenters on these layouts in a pass of its own.
     guides = os.path.join(os.path.dirname(os.path.abspath(__file__)), "place_guides.py")
     if os.path.exists(guides):

@@ -6,11 +6,13 @@
 #include "ui/bonus/bonus_spawn.h"
 #include "ui/bonus/bonus_utils.h"
 #include "ui/bonus/game_bonus_views.h"
+#include "ui/bonus/recycle_animator.h"
 #include "ui/bonus/text_animation.h"
 #include "ui/cards/card_views.h"
 #include "ui/hero/hero_views.h"
 #include "ui/menu/main_ui_behavior.h"
 #include "ui/results/game_over.h"
+#include "ui/settings/setting_view.h"
 #include "ui/popups/switch_popup.h"
 #include "ui/widgets/animation_widgets.h"
 #include "ui/widgets/box_image.h"
@@ -51,6 +53,10 @@ void RegisterUIScreens() {
     qf::Components::Register<BonusSpawnSkip>();
     qf::Components::Register<UnitCardButton>();
     qf::Components::Register<ConnectRawImageAndCamera>();
+    qf::Components::Register<RecycleAnimatorTarget>();
+    qf::Components::Register<RecycleAnimator>();
+    qf::Components::Register<SettingView>();
+    qf::UIActions::Register<SettingView>("复制", &SettingView::复制);
     qf::Components::Register<MainUIBehavior>();
     qf::Components::Register<GameOver>();
     // Template-bound calls of the menu and the reward popups.
