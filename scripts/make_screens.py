@@ -290,6 +290,19 @@ def setting_popup():
 TAB_X = {"Function_Store": -270, "Function_Hero": -90, "Function_Main": 90, "Function_Soldier": 270}
 TAB_LABEL = {"Function_Store": "商店", "Function_Hero": "英雄", "Function_Main": "主页", "Function_Soldier": "士兵"}
 UNSELECTED = [0.7215686, 0.6705883, 1, 1]
+# The badges of the tab buttons (StaticRedDots values).
+TAB_DOT = {"Function_Store": 0, "Function_Soldier": 1, "Function_Hero": 2}
+
+
+def red_dot(owner_path, dot_id):
+    """A StaticRedDotView for its owner and the dot it switches: a child in the owner's top-right corner, no input."""
+    view = comp("StaticRedDotView", id=dot_id, redDotView=ref(owner_path + "/RedDot"))
+    dot = node("RedDot", [comp("UIRect", anchorMin=[1, 1], anchorMax=[1, 1], sizeDelta=[24, 24],
+                               anchoredPosition=[-12, -12]),
+                          comp("UIImage", color=[1, 0.2, 0.2, 1], catchesInput=False)], active=False)
+    return view, dot
+
+
 # Where fragments of heroes (2) and soldiers (3) fly to.
 FLY_TARGET = {"Function_Hero": 2, "Function_Soldier": 3}
 
@@ -309,7 +322,12 @@ def tab_button(name):
                   comp("UIButton", category="MainScene", name=name, pressedScale=1)]
     if name in FLY_TARGET:
         components.append(comp("RecycleAnimatorTarget", target=FLY_TARGET[name]))
-    return node(name, components, [lock, icon, label])
+    children = [lock, icon, label]
+    if name in TAB_DOT:
+        view, dot = red_dot("TabBar/" + name, TAB_DOT[name])
+        components.append(view)
+        children.append(dot)
+    return node(name, components, children)
 
 
 def tab_view(name, title, children=()):
@@ -361,6 +379,9 @@ def menu_canvas():
                   children=[text("Text", "1", size=(90, 90), font_size=40)])]),
         node("Image", [rect((80, 80), (160, 20))], [image("Reward", (72, 72), catchesInput=False)]),
     ])
+    stage_dot_view, stage_dot = red_dot("MainView/Stage", 3)
+    stage["components"].append(stage_dot_view)
+    stage["children"].append(stage_dot)
     main_view = node("MainView", [full_rect()], [
         stage,
         progress_bar("MainView/StageProgress", (420, 22), (0, 260)),

@@ -11,6 +11,7 @@
 #include "ui/cards/card_views.h"
 #include "ui/hero/hero_views.h"
 #include "ui/menu/main_ui_behavior.h"
+#include "ui/red_dot_views.h"
 #include "ui/results/game_over.h"
 #include "ui/settings/setting_view.h"
 #include "ui/popups/switch_popup.h"
@@ -57,6 +58,8 @@ void RegisterUIScreens() {
     qf::Components::Register<RecycleAnimator>();
     qf::Components::Register<SettingView>();
     qf::UIActions::Register<SettingView>("复制", &SettingView::复制);
+    qf::Components::Register<StaticRedDotView>();
+    qf::Components::Register<DynamicRedDotView>();
     qf::Components::Register<MainUIBehavior>();
     qf::Components::Register<GameOver>();
     // Template-bound calls of the menu and the reward popups.

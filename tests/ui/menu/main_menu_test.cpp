@@ -295,3 +295,19 @@ TEST_F(MainMenuTest, TheHKeyShowsTheFirstHerosStarUpUnlessATextFieldEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheMenuBadgesFollowTheirConditions) {
+    MainUIBehavior& menu = Start();
+    Object& stageDot = *menu._stageButton->object().Find("RedDot");
+    Object& storeDot = *Tab(menu, 0).Find("RedDot");
+    qf::RunSeconds(0.1);
+    EXPECT_FALSE(stageDot.activeOwn());
+    Prefs().StageRewardState.Set("1", 2);  // a stage reward waits to be claimed
+    qf::RunSeconds(1.1);
+    EXPECT_TRUE(stageDot.activeOwn());
+    EXPECT_FALSE(storeDot.activeOwn());
+}
+
+}  // namespace
