@@ -339,6 +339,46 @@ def tab_view(name, title, children=()):
     ], [text("Title", title, size=(400, 60), pos=(0, 440), font_size=36)] + list(children))
 
 
+def stage_reward_cell():
+    return {"type": "Template", "root": node("StageRewardCell", [
+        rect((620, 160)), comp("UIImage", color=[1, 1, 1, 1]),
+        comp("StageRewardUnit", stage=ref("Stage", "UIText"), progressor=ref("Progress/Bar", "UIProgressBar"),
+             progressorText=ref("Progress/Text", "UIText"), info=ref("Claim/Info"), rewardContainer=ref("Rewards"),
+             bg=ref("", "UIImage"), rewardButton=ref("Claim", "UIButton"),
+             rewardUnitPre={"$asset": "UI/Widgets/BonusCell"}),
+    ], [
+        text("Stage", "1", size=(90, 90), pos=(-255, 20), font_size=40),
+        node("Progress", [rect((240, 40), (-150, -50))], [
+            progress_bar("Progress/Bar", (240, 20), (0, 0)),
+            text("Text", "0/0", size=(240, 30), pos=(0, -22), font_size=20)]),
+        node("Rewards", [rect((300, 140), (60, 0)), comp("UIHorizontalLayout", spacing=6, childAlignment=4)]),
+        button("Claim", (120, 70), (245, 0), "领取", children=[
+            image("Info", (24, 24), (55, 30), (1, 0.2, 0.2, 1), active=False, catchesInput=False)]),
+    ])}
+
+
+def stage_reward_view():
+    """The stage rewards frame: a vertical list of every stage over a clipped scroll area."""
+    close = close_button((0, -420), ref("MenuGraph", "UIGraph"), call="GoToNode", arg="MainView")
+    base = "StageRewardView/List"
+    return node("StageRewardView", [
+        comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, -280], anchoredPosition=[0, 20]),
+        comp("UIImage", color=[0.16, 0.14, 0.22, 1]),
+        comp("UIView", category="MainScenes", name="StageRewardView", startHidden=True,
+             showTransition={"duration": 0.2, "fade": True}, hideTransition={"duration": 0.2, "fade": True}),
+        comp("StageRewardViewBehavior", unitPre={"$asset": "UI/Widgets/StageRewardCell"},
+             scrollRect=ref(base, "UIScrollArea"), scroller=ref(base, "UIScrollList")),
+    ], [
+        text("Title", "等级奖励", size=(400, 60), pos=(0, 440), font_size=36),
+        node("List", [rect((640, 760), (0, 10)), comp("UIImage", color=[0, 0, 0, 0.2]), comp("UIClip"),
+                      comp("UIScrollArea", content=ref(base + "/Content", "UIRect"), viewport=ref(base, "UIRect"),
+                           horizontal=False, vertical=True),
+                      comp("UIScrollList", scrollArea=ref(base, "UIScrollArea"))],
+             [node("Content", [comp("UIRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 0])])]),
+        close,
+    ])
+
+
 def frame_view(name, title):
     close = close_button((0, -420), ref("MenuGraph", "UIGraph"), call="GoToNode", arg="MainView")
     return node(name, [
@@ -408,7 +448,7 @@ def menu_canvas():
     ], [
         background, main_view, top_bar,
         tab_view("StoreView", "商店"), tab_view("HeroView", "英雄"), tab_view("SoldierView", "士兵"),
-        frame_view("StageRewardView", "等级奖励"), frame_view("ArenaMapView", "竞技场"),
+        stage_reward_view(), frame_view("ArenaMapView", "竞技场"),
         tab_bar,
         node("MenuGraph", [graph]),
         # The fly-in of claimed rewards, above the menu: icons burst around the screen centre.
@@ -507,6 +547,7 @@ def main():
     write("UI/Popups/LuckyDrawPopup.json", reward_popup("LuckyDrawPopup", "抽奖结果", True))
     write("UI/Popups/物品解锁提示弹窗.json", item_unlock_popup())
     write("UI/Popups/SettingPopup.json", setting_popup())
+    write("UI/Widgets/StageRewardCell.json", stage_reward_cell())
     write("UI/Screens/ResultsView.json", results_view())
     write("Scenes/DemoMain.json", demo_main())
     write("Atlases/SoldierView.json", soldier_view_atlas())

@@ -14,6 +14,7 @@
 #include "ui/red_dot_views.h"
 #include "ui/results/game_over.h"
 #include "ui/settings/setting_view.h"
+#include "ui/stage_reward/stage_reward_view.h"
 #include "ui/popups/switch_popup.h"
 #include "ui/widgets/animation_widgets.h"
 #include "ui/widgets/box_image.h"
@@ -60,6 +61,8 @@ void RegisterUIScreens() {
     qf::UIActions::Register<SettingView>("复制", &SettingView::复制);
     qf::Components::Register<StaticRedDotView>();
     qf::Components::Register<DynamicRedDotView>();
+    qf::Components::Register<StageRewardUnit>();
+    qf::Components::Register<StageRewardViewBehavior>();
     qf::Components::Register<MainUIBehavior>();
     qf::Components::Register<GameOver>();
     // Template-bound calls of the menu and the reward popups.

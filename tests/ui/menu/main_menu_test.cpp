@@ -311,3 +311,24 @@ TEST_F(MainMenuTest, TheMenuBadgesFollowTheirConditions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheStageButtonOpensTheStageRewardsAndTheirCloseButtonReturns) {
+    MainUIBehavior& menu = Start();
+    Tap("MenuCanvas/MainView/Stage");
+    qf::RunSeconds(0.4);
+    EXPECT_EQ(menu.menuGraph->currentNode(), "StageRewardView");
+    EXPECT_TRUE(View("StageRewardView").IsVisible());
+    auto* list = View("StageRewardView").object().FindInChildren<qf::UIScrollList>(true);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->cellCount(), 2);  // the fixture's two stages
+    EXPECT_FALSE(list->activeCells().empty());
+    Tap("MenuCanvas/StageRewardView/Close");
+    qf::RunSeconds(0.4);
+    EXPECT_EQ(menu.menuGraph->currentNode(), "MainView");
+    EXPECT_FALSE(View("StageRewardView").IsVisible());
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u);
+}
+
+}  // namespace
