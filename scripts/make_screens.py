@@ -339,6 +339,24 @@ def tab_view(name, title, children=()):
     ], [text("Title", title, size=(400, 60), pos=(0, 440), font_size=36)] + list(children))
 
 
+def attribute_button():
+    """One attribute's upgrade button: its level, the gold price (or the ad marker when gold is short)."""
+    return {"type": "Template", "root": node("AttributeButton", [
+        rect((220, 120)), comp("UIImage", color=[0.3, 0.3, 0.45, 1]),
+        comp("UIButton", pressedScale=0.95, onClick=[{"target": ref("", "AttributeLevelUp"), "call": "Upgrade"}]),
+        comp("AttributeLevelUp", currentText=ref("Level", "UIText"), 广告=ref("Ad"), 花费=ref("Cost", "CurrencyDisplay")),
+    ], [
+        text("Level", "Lv1", size=(200, 40), pos=(0, 30), font_size=28),
+        node("Cost", [rect((200, 40), (0, -25)),
+                      comp("CurrencyDisplay", image=ref("Cost/Icon", "UIImage"), text=ref("Cost/Count", "UIText"),
+                           currencyId=0)],
+             [image("Icon", (36, 36), (-60, 0), catchesInput=False),
+              text("Count", "0", size=(120, 36), pos=(20, 0), font_size=24)]),
+        image("Ad", (120, 40), (0, -25), (0.3, 0.75, 0.35, 1), active=False, catchesInput=False,
+              children=[text("Text", "广告", size=(120, 40), font_size=24)]),
+    ])}
+
+
 def stage_reward_cell():
     return {"type": "Template", "root": node("StageRewardCell", [
         rect((620, 160)), comp("UIImage", color=[1, 1, 1, 1]),
@@ -548,6 +566,7 @@ def main():
     write("UI/Popups/物品解锁提示弹窗.json", item_unlock_popup())
     write("UI/Popups/SettingPopup.json", setting_popup())
     write("UI/Widgets/StageRewardCell.json", stage_reward_cell())
+    write("UI/Widgets/AttributeButton.json", attribute_button())
     write("UI/Screens/ResultsView.json", results_view())
     write("Scenes/DemoMain.json", demo_main())
     write("Atlases/SoldierView.json", soldier_view_atlas())

@@ -17,6 +17,7 @@
 #include "ui/stage_reward/stage_reward_view.h"
 #include "ui/popups/switch_popup.h"
 #include "ui/widgets/animation_widgets.h"
+#include "ui/widgets/attribute_level_up.h"
 #include "ui/widgets/box_image.h"
 #include "ui/widgets/button_widgets.h"
 #include "ui/widgets/currency_display.h"
@@ -63,6 +64,8 @@ void RegisterUIScreens() {
     qf::Components::Register<DynamicRedDotView>();
     qf::Components::Register<StageRewardUnit>();
     qf::Components::Register<StageRewardViewBehavior>();
+    qf::Components::Register<AttributeLevelUp>();
+    qf::UIActions::Register<AttributeLevelUp>("Upgrade", &AttributeLevelUp::Upgrade);
     qf::Components::Register<MainUIBehavior>();
     qf::Components::Register<GameOver>();
     // Template-bound calls of the menu and the reward popups.
