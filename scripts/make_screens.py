@@ -357,6 +357,14 @@ def attribute_button():
     ])}
 
 
+def floating_text():
+    """The floating text of TextSpawner: a world-space text the battle guides float over the field."""
+    return {"type": "Template", "root": node("FloatingText", [
+        comp("UICanvas", renderMode=2), rect((4, 1)),
+    ], [node("Text", [rect((4, 1)), comp("UIText", text="", font=FONT, fontSize=1, alignment=4,
+                                          horizontalOverflow=1)])])}
+
+
 def stage_reward_cell():
     return {"type": "Template", "root": node("StageRewardCell", [
         rect((620, 160)), comp("UIImage", color=[1, 1, 1, 1]),
@@ -567,6 +575,7 @@ def main():
     write("UI/Popups/SettingPopup.json", setting_popup())
     write("UI/Widgets/StageRewardCell.json", stage_reward_cell())
     write("UI/Widgets/AttributeButton.json", attribute_button())
+    write("UI/Widgets/FloatingText.json", floating_text())
     write("UI/Screens/ResultsView.json", results_view())
     write("Scenes/DemoMain.json", demo_main())
     write("Atlases/SoldierView.json", soldier_view_atlas())

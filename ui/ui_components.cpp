@@ -23,6 +23,7 @@
 #include "ui/widgets/currency_display.h"
 #include "ui/widgets/layout_widgets.h"
 #include "ui/widgets/shadow_text.h"
+#include "ui/widgets/text_spawner.h"
 #include "ui/widgets/ui_wiggle.h"
 
 void RegisterUIScreens() {
@@ -66,6 +67,7 @@ void RegisterUIScreens() {
     qf::Components::Register<StageRewardViewBehavior>();
     qf::Components::Register<AttributeLevelUp>();
     qf::UIActions::Register<AttributeLevelUp>("Upgrade", &AttributeLevelUp::Upgrade);
+    qf::Components::Register<TextSpawner>();
     qf::Components::Register<MainUIBehavior>();
     qf::Components::Register<GameOver>();
     // Template-bound calls of the menu and the reward popups.
