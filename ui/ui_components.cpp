@@ -38,6 +38,8 @@ void RegisterUIScreens() {
     qf::Components::Register<UpAndDown>();
     qf::Components::Register<DisableAction>();
     qf::Components::Register<SameSizeAs>();
+    qf::Components::Register<SelfAdaption>();
+    qf::Components::Register<MatchWidthScale>();
     qf::Components::Register<UIWiggle>();
     qf::Components::Register<ShadowText>();
     qf::Components::Register<SwitchPopup>();
