@@ -353,33 +353,6 @@ def offline_popup():
     return doc
 
 
-def reward_popup(name, title, with_box=False):
-    """The display-only reward popups: the credited rewards in a row, and a button that closes (the claim view's
-    claim of a display-only list credits nothing). The lucky-draw one shows the box above the list."""
-    claim = ref("Container", "ClaimRewardView")
-    children = [
-        text("Title", title, size=(400, 60), pos=(0, 210), font_size=40),
-        node("Bonus", [rect((600, 160), (0, 0)),
-                       comp("GameBonusListView", itemTemplate=asset("UI/Widgets/BonusCell"),
-                            container=ref("Container/Bonus")),
-                       comp("UIHorizontalLayout", spacing=10, childAlignment=4, controlChildWidth=False,
-                            controlChildHeight=False)]),
-        button("Claim", (220, 80), (0, -180), [call(claim, "领取", 1)], label="领取"),
-    ]
-    if with_box:
-        children.insert(1, node("Box", [rect((160, 160), (0, 130))], [
-            image("关闭", (140, 140), catchesInput=False), image("开启", (140, 140), catchesInput=False)]))
-    doc = popup(name, children, {"hideOnAnyButton": True, "hideOnBack": True, "hideOnOverlayClick": True},
-                container_size=(660, 560))
-    container = doc["root"]["children"][1]
-    container["components"].append(comp("ClaimRewardView", bonusListView=ref("Container/Bonus", "GameBonusListView"),
-                                         onlyDisplay=True))
-    if with_box:
-        container["components"].append(comp("宝箱图片设置", **{"关闭": ref("Container/Box/关闭", "UIImage"),
-                                                           "开启": ref("Container/Box/开启", "UIImage")}))
-    return doc
-
-
 def offline_box_graph():
     return {"type": "AnimGraph", "parameters": [{"name": "CanOpen", "kind": "flag"},
                                                 {"name": "BoxIsOpen", "kind": "trigger"}],
@@ -461,8 +434,6 @@ def main():
     write("Animators/OfflineBox/Glow.json", clip(0.8, True))
     write("Animators/OfflineBox/Open.json", clip(0.5, False))
     write("UI/Popups/MainBoxPopup.json", main_box_popup())
-    write("UI/Popups/RewardPopup.json", reward_popup("RewardPopup", "获得奖励"))
-    write("UI/Popups/LuckyDrawPopup.json", reward_popup("LuckyDrawPopup", "开宝箱", with_box=True))
     write("UI/Popups/宝箱溢出提示弹窗.json", overflow_popup())
     write("UI/Popups/OfflineRewardPopup.json", offline_popup())
     patch_demo_main()

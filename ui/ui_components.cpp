@@ -3,20 +3,28 @@
 #include "engine/content/template.h"
 #include "engine/ui/event.h"
 #include "engine/ui/view.h"
+#include "ui/bonus/bonus_spawn.h"
 #include "ui/bonus/bonus_utils.h"
 #include "ui/bonus/game_bonus_views.h"
+#include "ui/bonus/recycle_animator.h"
 #include "ui/bonus/text_animation.h"
 #include "ui/cards/card_views.h"
 #include "ui/hero/hero_views.h"
 #include "ui/menu/main_ui_behavior.h"
+#include "ui/red_dot_views.h"
 #include "ui/results/game_over.h"
+#include "ui/settings/setting_view.h"
+#include "ui/stage_reward/stage_reward_view.h"
 #include "ui/popups/switch_popup.h"
 #include "ui/store/store_components.h"
 #include "ui/widgets/animation_widgets.h"
+#include "ui/widgets/attribute_level_up.h"
 #include "ui/widgets/box_image.h"
+#include "ui/widgets/button_widgets.h"
 #include "ui/widgets/currency_display.h"
 #include "ui/widgets/layout_widgets.h"
 #include "ui/widgets/shadow_text.h"
+#include "ui/widgets/text_spawner.h"
 #include "ui/widgets/ui_wiggle.h"
 
 void RegisterUIScreens() {
@@ -31,6 +39,8 @@ void RegisterUIScreens() {
     qf::Components::Register<UpAndDown>();
     qf::Components::Register<DisableAction>();
     qf::Components::Register<SameSizeAs>();
+    qf::Components::Register<SelfAdaption>();
+    qf::Components::Register<MatchWidthScale>();
     qf::Components::Register<UIWiggle>();
     qf::Components::Register<ShadowText>();
     qf::Components::Register<SwitchPopup>();
@@ -46,6 +56,21 @@ void RegisterUIScreens() {
     qf::Components::Register<ItemProgressView>();
     qf::Components::Register<SkillDescription>();
     qf::Components::Register<英雄升星View>();
+    qf::Components::Register<BonusSpawnTrigger>();
+    qf::Components::Register<BonusSpawnSkip>();
+    qf::Components::Register<UnitCardButton>();
+    qf::Components::Register<ConnectRawImageAndCamera>();
+    qf::Components::Register<RecycleAnimatorTarget>();
+    qf::Components::Register<RecycleAnimator>();
+    qf::Components::Register<SettingView>();
+    qf::UIActions::Register<SettingView>("复制", &SettingView::复制);
+    qf::Components::Register<StaticRedDotView>();
+    qf::Components::Register<DynamicRedDotView>();
+    qf::Components::Register<StageRewardUnit>();
+    qf::Components::Register<StageRewardViewBehavior>();
+    qf::Components::Register<AttributeLevelUp>();
+    qf::UIActions::Register<AttributeLevelUp>("Upgrade", &AttributeLevelUp::Upgrade);
+    qf::Components::Register<TextSpawner>();
     qf::Components::Register<MainUIBehavior>();
     qf::Components::Register<GameOver>();
     // Template-bound calls of the menu and the reward popups.
@@ -53,6 +78,8 @@ void RegisterUIScreens() {
     qf::UIActions::Register<MainUIBehavior>("HideMenuAll", &MainUIBehavior::HideMenuAll);
     qf::UIActions::Register<MainUIBehavior>("CurrencyJumpTo", &MainUIBehavior::CurrencyJumpTo);
     qf::UIActions::Register<ClaimRewardView, int>("领取", &ClaimRewardView::领取);
+    // A popup's show-finished event switches its pop-out trigger on (each enabling runs one burst).
+    qf::UIActions::Register<BonusSpawnTrigger, bool>("SetEnabled", &qf::Component::SetEnabled);
     // Frames of the menu go back to a named node of their graph.
     qf::UIActions::Add(typeid(qf::UIGraph), "GoToNode", [](qf::Component& c, const qf::Json& arg) {
         std::string node;

@@ -168,6 +168,9 @@ public:
     std::shared_ptr<const GroupConfig> groupConfig;
     std::shared_ptr<const AIConfig> aiConfig;
     std::shared_ptr<const QualityConfig> qualityConfig;
+    // The settings popup's player-group line: its label and the group number the copy button copies.
+    std::string playerGroupLabel;
+    std::string playerGroupNumber;
     template <class V>
     void Describe(V& v) {
         v("characterMapping", characterMapping);
@@ -175,6 +178,8 @@ public:
         v("groupConfig", groupConfig);
         v("aiConfig", aiConfig);
         v("qualityConfig", qualityConfig);
+        v("playerGroupLabel", playerGroupLabel);
+        v("playerGroupNumber", playerGroupNumber);
     }
 };
 

@@ -6,6 +6,12 @@
 void CurrencyDisplay::SetCurrency(const Currency& c) {
     count = c.amount;
     currencyId = static_cast<CurrencyId>(c.id);
+    Refresh();  // at once, also while the display is hidden
+}
+
+void CurrencyDisplay::SetCount(int64_t c) {
+    count = c;
+    Refresh();
 }
 
 void CurrencyDisplay::OnCreate() {

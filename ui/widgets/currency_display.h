@@ -25,8 +25,9 @@ public:
     bool autoUpdate = false;
     std::string prefix;
 
+    // Both redraw at once.
     void SetCurrency(const Currency& c);
-    void SetCount(int64_t c) { count = c; }
+    void SetCount(int64_t c);
 
     template <class V>
     void Describe(V& v) {

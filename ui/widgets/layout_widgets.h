@@ -63,3 +63,36 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 };
+
+// Fits its rectangle to the screen each time it is enabled: a linear scale of the aspect, or a height or width that
+// is a share of the screen's.
+class SelfAdaption : public qf::Component {
+public:
+    static constexpr std::string_view kTypeName = "SelfAdaption";
+    enum class Pattern { Linear = 0, HeightRatio = 1, WidthRatio = 2 };
+
+    Pattern pattern = Pattern::Linear;
+    float m_linear_k = 0;
+    float m_linera_b = 1;  // spelling of the layouts kept
+    float m_heightRatio = 1;
+    float m_widthRatio = 1;
+
+    template <class V>
+    void Describe(V& v) {
+        v("pattern", pattern);
+        v("m_linear_k", m_linear_k);
+        v("m_linera_b", m_linera_b);
+        v("m_heightRatio", m_heightRatio);
+        v("m_widthRatio", m_widthRatio);
+    }
+    void OnEnabled() override;
+};
+
+// Scales its rectangle up when it is wider than the canvas scaler's reference width (never down).
+class MatchWidthScale : public qf::Component {
+public:
+    static constexpr std::string_view kTypeName = "MatchWidthScale";
+    template <class V>
+    void Describe(V&) {}
+    void OnUpdate() override;
+};

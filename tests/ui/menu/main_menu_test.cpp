@@ -297,3 +297,40 @@ TEST_F(MainMenuTest, TheHKeyShowsTheFirstHerosStarUpUnlessATextFieldEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheMenuBadgesFollowTheirConditions) {
+    MainUIBehavior& menu = Start();
+    Object& stageDot = *menu._stageButton->object().Find("RedDot");
+    Object& storeDot = *Tab(menu, 0).Find("RedDot");
+    qf::RunSeconds(0.1);
+    EXPECT_FALSE(stageDot.activeOwn());
+    Prefs().StageRewardState.Set("1", 2);  // a stage reward waits to be claimed
+    qf::RunSeconds(1.1);
+    EXPECT_TRUE(stageDot.activeOwn());
+    EXPECT_FALSE(storeDot.activeOwn());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheStageButtonOpensTheStageRewardsAndTheirCloseButtonReturns) {
+    MainUIBehavior& menu = Start();
+    Tap("MenuCanvas/MainView/Stage");
+    qf::RunSeconds(0.4);
+    EXPECT_EQ(menu.menuGraph->currentNode(), "StageRewardView");
+    EXPECT_TRUE(View("StageRewardView").IsVisible());
+    auto* list = View("StageRewardView").object().FindInChildren<qf::UIScrollList>(true);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->cellCount(), 2);  // the fixture's two stages
+    EXPECT_FALSE(list->activeCells().empty());
+    Tap("MenuCanvas/StageRewardView/Close");
+    qf::RunSeconds(0.4);
+    EXPECT_EQ(menu.menuGraph->currentNode(), "MainView");
+    EXPECT_FALSE(View("StageRewardView").IsVisible());
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u);
+}
+
+}  // namespace
