@@ -25,12 +25,16 @@ CombatDataManager& CombatDataManager::Instance() {
 }
 
 void CombatDataManager::Subscribe() {
-    // One handler for the four events, told apart by the descriptor received; never removed.
+    // One handler for the four events, told apart by the descriptor received; never removed. A fresh instance (after
+    // the singletons were forgotten) replaces the registration instead of adding a second one.
     EventManager& bus = EventManager::Instance();
-    bus.AddListener(EventDictionary::event_GameSceneStart, &Handle);
-    bus.AddListener(EventDictionary::event_BattleOver, &Handle);
-    bus.AddListener(QuillfrayEvents::event_CreateUnit, &Handle);
-    bus.AddListener(QuillfrayEvents::event_UseSkill, &Handle);
+    for (const EventDesc<>* desc : {static_cast<const EventDesc<>*>(&EventDictionary::event_GameSceneStart),
+                                    static_cast<const EventDesc<>*>(&EventDictionary::event_BattleOver),
+                                    static_cast<const EventDesc<>*>(&QuillfrayEvents::event_CreateUnit),
+                                    static_cast<const EventDesc<>*>(&QuillfrayEvents::event_UseSkill)}) {
+        bus.RemoveListener(*desc, &Handle);
+        bus.AddListener(*desc, &Handle);
+    }
 }
 
 void CombatDataManager::OnEvent(const EventDesc<>& desc, const EventArgs& args) {

@@ -309,7 +309,7 @@ def model(mesh, radius, height, scale, hero=False, base=False):
 
 
 def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale=1.0, blood=100, attack="melee",
-         ranged=None, base=False, boss=False, hero=False, smasher=None, smash_defence=False, death=()):
+         ranged=None, base=False, boss=False, hero=False, smasher=None, smash_defence=False, death=(), ink=False):
     reach, frequency, speed, alert = numbers
     components = [
         comp("RigidBody", {"mass": 1, "drag": 0, "kinematic": True, "useGravity": True, "freezeRotX": True,
@@ -339,6 +339,8 @@ def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale
         comp("MaterialChanger"),
         comp("CombineSkinnedMeshRoot"),
     ]
+    if ink:  # drawn soldiers pay ink; bases, heroes and bosses cost nothing
+        components.append(comp("InkConsumer"))
     if attack == "melee":
         components.append(comp("MeleeAttack", {"damage": 10, "attackRange": ref("", "AttackRange"),
                                                "attackFrequency": frequency}))
@@ -412,7 +414,7 @@ def units():
         unit(kind, adjuster="ValueAdjuster", holder={"drawItem": kind, "heroItem": "None"}, numbers=spec["numbers"],
              mesh="Meshes/Units/" + kind, attack="range" if ranged else "melee", ranged=ranged,
              smasher=spec.get("smasher"), smash_defence=spec.get("smash_defence", False),
-             death=spec.get("death", ()))
+             death=spec.get("death", ()), ink=True)
     for kind in BASES:
         unit(kind, adjuster="ValueAdjuster", holder={"drawItem": kind, "heroItem": "None"}, numbers=(0, 0, 0, 4),
              mesh="Meshes/Bases/" + kind, radius=1.5, height=4, blood=500, attack=None, base=True)

@@ -1,6 +1,5 @@
 #include "battlefield/draw/base_draw_canvas.h"
 
-#include "combat/mesh/combine_mesh.h"
 #include "combat/unit/character.h"
 #include "combat/util/utils.h"
 #include "combat/vfx/visual_effects.h"
@@ -18,8 +17,7 @@ int32_t BaseColorId() {
 }
 
 void AfterSpawn(qf::Object& unit) {
-    if (auto* changer = unit.FindInChildren<MaterialChanger>(true)) changer->SyncMaterialWithGroup();
-    if (auto* root = unit.FindInChildren<CombineSkinnedMeshRoot>()) root->CombinGroups();
+    ApplySideLook(unit);
 }
 
 qf::Bounds BoundsOf(const qf::Object& object) {

@@ -75,13 +75,17 @@ public:
             qf::Object& probe = qf::Instantiate(*prefab, qf::Vector3::zero(), RotationQ());
             T* probeUnit = probe.Get<T>();
             _lastBounds = probeUnit ? GetObjectBounds(*probeUnit) : draw_detail::BoundsOf(probe);
+            _probeOffset = _lastBounds.center;
             qf::DestroyNow(probe);
             _lastPrefab = prefab;
             _boundInitiated = true;
         }
         SetLastBoundsPos(position);
-        int hits =
-            qf::Physics::OverlapBox(_lastBounds.center, _lastBounds.extents, _buf, RotationQ(), prefabLayer.value);
+        // The test box also covers the template's own place at the spot, so that a unit standing there is found
+        // even when the box was moved up (the battle canvas lifts it by 5 units).
+        qf::Bounds test = _lastBounds;
+        test.Encapsulate(qf::Bounds(position + _probeOffset, _lastBounds.size()));
+        int hits = qf::Physics::OverlapBox(test.center, test.extents, _buf, RotationQ(), prefabLayer.value);
         _overlapping = hits > 0;
         if (_overlapping) return nullptr;
         return DirectGenerateByPos(position);
@@ -157,6 +161,7 @@ protected:
     std::shared_ptr<const qf::Template> _lastPrefab;
     bool _boundInitiated = false;
     qf::Bounds _lastBounds;
+    qf::Vector3 _probeOffset;  // the probed bounds' centre relative to the spawn point
     std::array<qf::Ref<qf::Collider>, 1> _buf;
     bool _overlapping = false;
     int nextToken_ = 1;

@@ -142,7 +142,7 @@ void DrawCanvas::GenerateLineAll() {
 // ---- payment and spawn ----
 
 bool DrawCanvas::ConsumeInk(qf::Vector3 /*position*/) {
-    IInkConsumer* consumer = TemplatePrototype::Get<IInkConsumer>(prefab.get());
+    IInkConsumer* consumer = TemplatePrototype::Get<IInkConsumer>(prefab);
     if (!consumer) return true;
     float cost = consumer->GetConsumeInk(group);
     if (inkPool->Consume(cost)) return true;
@@ -292,7 +292,7 @@ void DrawCanvas::ExcuteFillInk() {
 
 int32_t DrawCanvas::CanProduceNum() const {
     auto count = static_cast<int32_t>(soldierPoss.size());
-    IInkConsumer* consumer = TemplatePrototype::Get<IInkConsumer>(prefab.get());
+    IInkConsumer* consumer = TemplatePrototype::Get<IInkConsumer>(prefab);
     float cost = consumer ? consumer->GetConsumeInk(group) : 0.0f;
     float value = inkPool->capacity;
     if (!(cost > 0) || value > cost * static_cast<float>(count)) return count;

@@ -9,11 +9,11 @@
 
 class TemplatePrototype {
 public:
-    // The stand-in of `t`, made on first ask in the current scene.
-    static qf::Object& Of(const qf::Template& t);
+    // The stand-in of `t`, made on first ask in the current scene. The template is held while its stand-in lives.
+    static qf::Object& Of(const std::shared_ptr<const qf::Template>& t);
     // The first component that is a T on the stand-in's root; null when it has none or `t` is null.
     template <class T>
-    static T* Get(const qf::Template* t) {
-        return t ? Of(*t).Get<T>() : nullptr;
+    static T* Get(const std::shared_ptr<const qf::Template>& t) {
+        return t ? Of(t).Get<T>() : nullptr;
     }
 };

@@ -15,7 +15,7 @@ void PirateSkillExpression::OnStart() {
         lineRenderer = qf::Ref<qf::LineDrawer>(&line);
     }
     if (qf::Object* h = moveHook.tryGet()) recordHookPos = h->localPosition();
-    auto* provider = object().Get<ValueAdjusterBase>();
+    ValueAdjusterBase* provider = SkillStatProvider(*this);
     std::optional<float> param = provider ? provider->GetSkillParam() : std::nullopt;
     skillCD = param ? *param : 3.0f;
 }
@@ -46,7 +46,7 @@ void PirateSkillExpression::SkillAttackEnemy() {
     if (qf::Object* h = hook.tryGet()) h->SetActive(false);
     if (qf::Object* h = moveHook.tryGet()) h->SetActive(true);
     if (forRecordOnce) {
-        auto* provider = object().Get<ValueAdjusterBase>();
+        ValueAdjusterBase* provider = SkillStatProvider(*this);
         skillDistance = provider ? provider->GetAttackRange(7) : 7.0f;
         forRecordOnce = false;
     }

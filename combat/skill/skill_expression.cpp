@@ -33,13 +33,18 @@ Character* UnitOf(CombatContext& context) {
 }
 }  // namespace
 
+ValueAdjusterBase* SkillStatProvider(const qf::Component& component) {
+    if (auto* unit = component.object().Get<Character>())
+        if (ValueAdjusterBase* own = unit->valueAdjuster.tryGet()) return own;
+    return component.object().Get<ValueAdjusterBase>();
+}
+
 // ---------------------------------------------------------------- base
 
 void ISkillExpression::Expression(Character& character) {
     m_Character = qf::Ref<Character>(&character);
     // The damage follows the unit: its attack value as it stands now, whichever side or level it has this life.
-    ValueAdjusterBase* provider = character.valueAdjuster.tryGet();
-    if (!provider) provider = character.object().Get<ValueAdjusterBase>();
+    ValueAdjusterBase* provider = SkillStatProvider(character);
     if (!provider)
         throw qf::InvalidOperationError("skill caster \"" + character.object().name() + "\" has no stat provider");
     damageCount = provider->GetAttack();

@@ -20,6 +20,10 @@
 
 class Character;
 class StickWith;
+class ValueAdjusterBase;
+
+// The stat provider of the unit on the component's object (the unit's own, else the first on the object).
+ValueAdjusterBase* SkillStatProvider(const qf::Component& component);
 
 // Acts on the caster when a skill starts or hits.
 class BaseSkillAttackSelfExpression : public IExpression {};

@@ -25,7 +25,7 @@ Character* SkillManager::Unit() const {
 void SkillManager::OnStart() {
     SkillUIController* panel = m_SkillUIController.tryGet();
     if (panel) panel->Init(*this);
-    auto* provider = object().Get<ValueAdjusterBase>();
+    ValueAdjusterBase* provider = SkillStatProvider(*this);
     if (!provider)
         throw qf::InvalidOperationError("SkillManager on \"" + object().name() + "\" needs a stat provider beside it");
     for (size_t i = 0; i < skillConfigs.size(); ++i) {

@@ -64,3 +64,7 @@ private:
     Character* Unit() const;
     void OnButton(size_t index);
 };
+
+// The types the handle fields above name, complete wherever a manager is added or copied.
+#include "combat/skill/skill_expression.h"
+#include "combat/skill/skill_ui_controller.h"

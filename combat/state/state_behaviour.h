@@ -168,6 +168,8 @@ public:
     void CloseQScale();
     // Stops the repel where it stands.
     void KillTween() { m_Tween.Kill(); }
+    // Stops the repel where it stands and ends the skill hit, as the repel's own end would.
+    void EndRepel();
 };
 
 // Pins its object to where it started.

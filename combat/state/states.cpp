@@ -270,6 +270,12 @@ void BeSkillAttackEffectState::OnExitState() {
     SetEnabled(false);
 }
 
+void BeSkillAttackEffectState::EndRepel() {
+    KillTween();
+    if (CombatContext* context = Context()) context->beHitFly = false;
+    CloseQScale();
+}
+
 void BeSkillAttackEffectState::CloseQScale() {
     if (QResilience* q = qResilience.tryGet()) q->CloseQScale();
 }

@@ -7,7 +7,9 @@ void QResilience::OnCreate() { m_InitalSize = object().localScale(); }
 
 void QResilience::OnUpdate() {
     if (!canQScale || !intoObstacle) return;
-    if (BeSkillAttackEffectState* state = beSkillAttackEffectState.tryGet()) state->KillTween();
+    // The fling ends where it is, and with it the skill hit: a stopped repel would otherwise never hand the unit
+    // back to its tree.
+    if (BeSkillAttackEffectState* state = beSkillAttackEffectState.tryGet()) state->EndRepel();
     QScale();
 }
 

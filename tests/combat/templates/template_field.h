@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "battlefield/register.h"
 #include "combat/ai/combat_ai_mode.h"
 #include "combat/unit/character.h"
 #include "combat/unit/register.h"
@@ -45,6 +46,7 @@ public:
         world_ = std::make_unique<qf::TestWorld>();
         qf::InstallWorldModules();
         RegisterCombatComponents();
+        RegisterBattlefieldComponents();  // soldier templates carry their ink price
         qf::Resources::Load<qf::PhysicsSettings>("Engine/Physics");
         ItemMapper::Init(std::make_shared<GameItemMapper>());
         QuillfrayConfig::Init(std::make_shared<GameQuillfrayConfig>());

@@ -196,7 +196,8 @@ TEST_F(CharacterTest, SetStateEntersByExactTypeAndKeepsTheCurrentOne) {
     EXPECT_TRUE(unit.SetState<MarchState>());
     EXPECT_EQ(*march->_target, qf::Vector3(7, 7, 7));
     EXPECT_TRUE(march->enabled());
-    EXPECT_FALSE(unit.SetState<BeSkillAttackEffectState>()) << "the template has no skill-hit state";
+    class UnlistedState : public StateBehaviour {};
+    EXPECT_FALSE(unit.SetState<UnlistedState>()) << "the template has no such state";
     EXPECT_FALSE(unit.SetState<StateBehaviour>()) << "no subclass match";
     EXPECT_TRUE(unit.SetState<IdleState>());
     EXPECT_FALSE(march->enabled());
