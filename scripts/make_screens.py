@@ -6,6 +6,8 @@ Every file is rewritten whole; edit this script, not its output. Sizes are pixel
 screen; positions are anchored positions (centre anchors unless said)."""
 import json
 import os
+import subprocess
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 FONT = {"$asset": "UI/Fonts/Main"}
@@ -208,6 +210,55 @@ def hero_up_grade_popup():
                       ])])
 
 
+def reward_popup(name, title, with_box):
+    """A reward list whose cells pop out of the spawn point once the popup has shown; a tap after 1 s shows the rest;
+    the claim button closes it (the rewards were credited before it opened)."""
+    box = []
+    if with_box:
+        box = [image("BoxClosed", (220, 220), (0, 40), catchesInput=False),
+               image("BoxOpen", (220, 220), (0, 40), catchesInput=False)]
+    extra = [comp("ClaimRewardView", bonusListView=ref("Container/Rewards", "GameBonusListView"), onlyDisplay=True,
+                  onClaimed=[{"target": ref("", "UIPopup"), "call": "Hide", "arg": False}]),
+             comp("BonusSpawnSkip", minDuration=1, trigger=ref("Container/Spawner", "BonusSpawnTrigger"),
+                  skipMaskButton=ref("SkipMask", "UIButton"), bonusListView=ref("Container/Rewards", "GameBonusListView"))]
+    if with_box:
+        extra.append(comp("宝箱图片设置", 关闭=ref("Container/BoxClosed", "UIImage"), 开启=ref("Container/BoxOpen", "UIImage")))
+    root = popup_root(name, labels=["Container/Title"], hide_on_overlay=False, extra=extra,
+                      onShowFinished=[{"target": ref("Container/Spawner", "BonusSpawnTrigger"), "call": "SetEnabled",
+                                       "arg": True}],
+                      children=[image("Container", (640, 640), color=(0.12, 0.12, 0.16, 0.95), children=[
+                          text("Title", title, size=(400, 60), pos=(0, 260), font_size=40)] + box + [
+                          node("Rewards", [rect((560, 290), (0, -40)),
+                                           comp("GameBonusListView", itemTemplate={"$asset": "UI/Widgets/BonusCell"},
+                                                container=ref("Container/Rewards/Grid"), hideOnCreate=True)],
+                               [node("Grid", [comp("UIRect", **FULL),
+                                              comp("UIGridLayout", cellSize=[120, 140], spacing=[10, 10],
+                                                   constraint=1, constraintCount=4, childAlignment=1)])]),
+                          node("Spawner", [rect((10, 10), (0, 40)),
+                                           comp("BonusSpawnTrigger", listView=ref("Container/Rewards", "GameBonusListView"),
+                                                spawnPosition=ref("Container/Spawner"), autoOpen=True)]),
+                          button("Claim", (220, 80), (0, -260), "领取",
+                                 on_click=[{"target": ref("", "ClaimRewardView"), "call": "领取", "arg": 1}]),
+                      ]),
+                          # Above everything while cells are left to pop: a tap skips the rest.
+                          node("SkipMask", [full_rect(), comp("UIImage", color=[0, 0, 0, 0]),
+                                            comp("UIButton", pressedScale=1)])])
+    return root
+
+
+def item_unlock_popup():
+    return popup_root("物品解锁提示弹窗", labels=["Container/Title"], children=[
+        image("Container", (560, 620), color=(0.12, 0.12, 0.16, 0.95), extra=[
+            comp("ItemProgressView", 名称=ref("Container/Name", "UIText"), 立绘=ref("Container/Portrait", "UIImage"),
+                 模型容器=ref("Container/Model"))], children=[
+            text("Title", "解锁", size=(400, 60), pos=(0, 250), font_size=40),
+            image("Portrait", (260, 260), (0, 60), catchesInput=False),
+            node("Model", [rect((260, 260), (0, 60))]),
+            text("Name", "", size=(400, 50), pos=(-0, -120), font_size=32),
+            close_button((0, -240), ref("", "UIPopup")),
+        ])])
+
+
 # ---------------------------------------------------------------- the main scene's menu
 
 TAB_X = {"Function_Store": -270, "Function_Hero": -90, "Function_Main": 90, "Function_Soldier": 270}
@@ -391,9 +442,16 @@ def main():
     write("UI/Popups/ProgressPopup.json", progress_popup())
     write("UI/Popups/BreakThroughPopup.json", breakthrough_popup())
     write("UI/Popups/英雄升星弹窗.json", hero_up_grade_popup())
+    write("UI/Popups/RewardPopup.json", reward_popup("RewardPopup", "获得奖励", False))
+    write("UI/Popups/LuckyDrawPopup.json", reward_popup("LuckyDrawPopup", "抽奖结果", True))
+    write("UI/Popups/物品解锁提示弹窗.json", item_unlock_popup())
     write("UI/Screens/ResultsView.json", results_view())
     write("Scenes/DemoMain.json", demo_main())
     write("Atlases/SoldierView.json", soldier_view_atlas())
+    # The tutorial places its triggers and presenters on these layouts in a pass of its own.
+    guides = os.path.join(os.path.dirname(os.path.abspath(__file__)), "place_guides.py")
+    if os.path.exists(guides):
+        subprocess.run([sys.executable, guides], check=True)
 
 
 if __name__ == "__main__":

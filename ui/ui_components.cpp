@@ -3,6 +3,7 @@
 #include "engine/content/template.h"
 #include "engine/ui/event.h"
 #include "engine/ui/view.h"
+#include "ui/bonus/bonus_spawn.h"
 #include "ui/bonus/bonus_utils.h"
 #include "ui/bonus/game_bonus_views.h"
 #include "ui/bonus/text_animation.h"
@@ -13,6 +14,7 @@
 #include "ui/popups/switch_popup.h"
 #include "ui/widgets/animation_widgets.h"
 #include "ui/widgets/box_image.h"
+#include "ui/widgets/button_widgets.h"
 #include "ui/widgets/currency_display.h"
 #include "ui/widgets/layout_widgets.h"
 #include "ui/widgets/shadow_text.h"
@@ -45,6 +47,10 @@ void RegisterUIScreens() {
     qf::Components::Register<ItemProgressView>();
     qf::Components::Register<SkillDescription>();
     qf::Components::Register<英雄升星View>();
+    qf::Components::Register<BonusSpawnTrigger>();
+    qf::Components::Register<BonusSpawnSkip>();
+    qf::Components::Register<UnitCardButton>();
+    qf::Components::Register<ConnectRawImageAndCamera>();
     qf::Components::Register<MainUIBehavior>();
     qf::Components::Register<GameOver>();
     // Template-bound calls of the menu and the reward popups.
@@ -52,6 +58,8 @@ void RegisterUIScreens() {
     qf::UIActions::Register<MainUIBehavior>("HideMenuAll", &MainUIBehavior::HideMenuAll);
     qf::UIActions::Register<MainUIBehavior>("CurrencyJumpTo", &MainUIBehavior::CurrencyJumpTo);
     qf::UIActions::Register<ClaimRewardView, int>("领取", &ClaimRewardView::领取);
+    // A popup's show-finished event switches its pop-out trigger on (each enabling runs one burst).
+    qf::UIActions::Register<BonusSpawnTrigger, bool>("SetEnabled", &qf::Component::SetEnabled);
     // Frames of the menu go back to a named node of their graph.
     qf::UIActions::Add(typeid(qf::UIGraph), "GoToNode", [](qf::Component& c, const qf::Json& arg) {
         std::string node;

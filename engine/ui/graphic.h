@@ -79,11 +79,15 @@ private:
 };
 
 // A whole texture or a render target, by name.
+class RenderTarget;
+
 class UIRawImage : public UIGraphic {
 public:
     static constexpr std::string_view kTypeName = "UIRawImage";
     std::string texture;
     Rect uvRect{0, 0, 1, 1};
+    // A camera's render target shown instead of `texture` when set (run time only).
+    std::shared_ptr<RenderTarget> renderTexture;
 
     template <class V>
     void Describe(V& v) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "combat/unit/register.h"
 #include "core/framework/event_bus.h"
 #include "core/framework/event_dictionary.h"
 #include "core/media/sprite_atlas_manager.h"
@@ -26,6 +27,8 @@ protected:
     void SetUp() override {
         qf::RegisterUIComponents();
         RegisterUIScreens();
+        // The game configuration asset names the units' behaviour trees, whose tasks the combat code registers.
+        RegisterCombatComponents();
         qf::Resources::SetRoot(QF_SOURCE_DIR "/assets");
         PlayerTest::SetUp();
         AfterData();

@@ -47,6 +47,9 @@ bool TryGetFragmentNeed(const std::string& itemId, int32_t& count, int32_t& need
     const CombatUnitDataManager& units = SoldierDataManager::Instance();
     count = PrefsDataManager::Instance().GetChip(itemId);
     need = 0;
+    // Only soldiers and heroes collect fragments.
+    const ItemData* row = ConfigData::Instance().itemDatas.Find(itemId);
+    if (!row || (row->enumType != "DrawItem" && row->enumType != "HeroItem")) return false;
     if (units.IsItemUnlocked(itemId) && units.IsTopStar(itemId)) return false;
     units.GetChipCountNeedRatio(itemId, count, need);
     return true;

@@ -24,5 +24,6 @@ public:
 };
 
 // The fragments a unit holds against the fragments its next step needs (unlock while locked, the next star once
-// unlocked). A unit at its top star has no next star: false, and it never counts as reaching a need.
+// unlocked). A unit at its top star has no next star: false, and it never counts as reaching a need; so does an
+// item that is no unit.
 bool TryGetFragmentNeed(const std::string& itemId, int32_t& count, int32_t& need);

@@ -66,9 +66,11 @@ const qf::Color kUnselectedLabel{0.7215686f, 0.6705883f, 1, 1};
 }  // namespace
 
 void MainUIBehavior::OnCreate() {
-    if (ConfigData::Instance()._configDatas.empty()) {
-        // The start-up failed to load the tables (the executable reports it and quits): nothing to show.
-        qf::Log::Warning("MainUIBehavior: the game data is not loaded; the menu does not start");
+    const ConfigData& data = ConfigData::Instance();
+    if (data._configDatas.empty() || data.levelData.empty() || data.stageDatas.empty()) {
+        // The start-up failed to load the tables; the executable reports that once and quits, so the menu stays
+        // quiet and does not start.
+        qf::Log::Info("MainUIBehavior: the game data is not loaded; the menu does not start");
         return;
     }
     if (auto* canvas = object().Get<qf::UICanvas>())
