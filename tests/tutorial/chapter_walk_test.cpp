@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/desktop/fake_mediation_wrapper.h"
+#include "app/input_script.h"
 #include "engine/base/log.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/kv_store.h"
@@ -184,6 +185,24 @@ TEST_F(ChapterWalkTest, AFreshSaveWalksTheFirstDialogAndTheFightFocusAcrossResta
             if (l.level == qf::LogLevel::Error) all += l.text + "\n";
         return all;
     }();
+}
+
+// The committed input file replays the same first chapter from the loading scene (frames of 1/60 s, as --fast).
+TEST_F(ChapterWalkTest, TheCommittedInputFileWalksTheFirstChapterToTheBattle) {
+    FreshGameProcess();
+    RegisterGameScenes();
+    RegisterDesktopJavaFakes();
+    qf::Scenes::Register("GameScene", [this] {
+        ++battles_;
+        storedAtBattle_ = qf::Store::current().GetInt("GuideStep_101", 0);
+    });
+    qf::Scenes::LoadNow(kLoadingScene);
+    qf::app::ScheduleInputScript(
+        qf::app::LoadInputScript(std::string(QF_TEST_FIXTURES) + "/tutorial/chapter1.input.jsonl"));
+    qf::RunFrames(15 * 60, 1.0 / 60);
+    EXPECT_EQ(Stored(10101), 1);
+    EXPECT_EQ(battles_, 1);
+    EXPECT_EQ(storedAtBattle_, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/content/template.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_test_support.h"
+#include "tutorial/register.h"
 #include "ui/ui_components.h"
 
 namespace {
@@ -13,6 +14,7 @@ class UiTemplatesTest : public qf::test::UITest {};
 
 TEST_F(UiTemplatesTest, ShippedUiTemplatesLoad) {
     RegisterUIScreens();
+    RegisterTutorialComponents();  // the guide presenter and callout live under UI/Guide
     qf::Resources::SetRoot(QF_SOURCE_DIR "/assets");
     qf::Object& canvas = Canvas();
     auto templates = qf::Resources::LoadAll<qf::Template>("UI");
