@@ -270,20 +270,14 @@ namespace {
 // the pool is at least half full, the claim on the results, and back in the main scene with the level's rewards.
 // Slow under the sanitizers (a whole battle), so it runs on demand: --gtest_also_run_disabled_tests.
 TEST_F(BattleSceneTest, DISABLED_LevelOneWonThroughThePointer) {
-    RegisterGameScenes();
-    RegisterDesktopJavaFakes();
-    qf::Scenes::LoadNow(kLoadingScene);
-    for (int f = 0; f < 5 * 60 && qf::Scenes::activeName() != kMainScene; ++f) Step();
-    Step(5);
-    const int64_t gold0 = PlayerAssetsManager::Instance().GetFinancial(CurrencyId::Gold);
-    qf::UITester tester;
-    qf::Object* fight = qf::Object::FindNamed("Fight");
-    ASSERT_NE(fight, nullptr);
-    ASSERT_TRUE(tester.Click(*fight)) << tester.lastError();
-    for (int f = 0; f < 60 && qf::Scenes::activeName() != kBattleScene; ++f) Step();
-    ASSERT_EQ(qf::Scenes::activeName(), kBattleScene);
-    Step(2);
+    // From a fresh save the tutorial holds the menu's Fight button, so the run enters the battle the way the menu's
+    // graph does; strokes and the claim go through the pointer.
+    const int64_t gold0 = 0;
+    EnterBattle(1);
     ASSERT_NE(qf::Object::FindNamed("GameScene")->Find("Level/Level1"), nullptr) << LastError();
+    const int64_t goldAtStart = PlayerAssetsManager::Instance().GetFinancial(CurrencyId::Gold);
+    (void)gold0;
+    qf::UITester tester;
 
     std::vector<int32_t> winners;
     auto over = EventManager::OnEventHandler::FromClosure(
@@ -332,7 +326,7 @@ TEST_F(BattleSceneTest, DISABLED_LevelOneWonThroughThePointer) {
     EXPECT_EQ(qf::Scenes::activeName(), kMainScene);
     EXPECT_EQ(store_->GetInt("Level", 1), 2);
     EXPECT_EQ(store_->GetInt("StageProgress", 0), 10);
-    EXPECT_EQ(PlayerAssetsManager::Instance().GetFinancial(CurrencyId::Gold), gold0 + 100);
+    EXPECT_EQ(PlayerAssetsManager::Instance().GetFinancial(CurrencyId::Gold), goldAtStart + 100);
     std::printf("won after %.1f s of game time with %d strokes, %d units; draw count %d\n",
                 qf::Time::time() - start, strokes, record->playerRecord.unitCount, record->playerRecord.drawCount);
     EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u) << LastError();
