@@ -315,12 +315,15 @@ TEST_F(BattleSceneTest, DISABLED_LevelOneWonThroughThePointer) {
     EXPECT_EQ(record->winnerGroupId, 0);
     EXPECT_GT(record->playerRecord.unitCount, 0);
     const int32_t drawsBefore = record->playerRecord.drawCount;
-    EXPECT_GE(drawsBefore, strokes);
+    EXPECT_GT(drawsBefore, 0);
+    EXPECT_LE(drawsBefore, strokes) << "strokes that started before the battle or off the area are not counted";
 
     // The results show; their continue button claims and leaves.
     Step(90);
+    // The continue button grows in after the results' animation; it takes the plain claim.
     qf::Object* next = qf::Object::FindNamed("GameScene")->Find("HUD/ResultsView/Bottom/ContinueButton");
     ASSERT_NE(next, nullptr);
+    for (int f = 0; f < 10 * 60 && !qf::UITester::Shown(*next); ++f) Step();
     ASSERT_TRUE(tester.Click(*next)) << tester.lastError();
     for (int f = 0; f < 120 && qf::Scenes::activeName() != kMainScene; ++f) Step();
     EXPECT_EQ(qf::Scenes::activeName(), kMainScene);
