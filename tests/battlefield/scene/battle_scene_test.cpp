@@ -115,7 +115,7 @@ TEST_F(BattleSceneTest, LevelOneBuildsAndTheStartHintStartsTheBattle) {
 namespace {
 
 // The player draws nothing: the enemy's replay takes the player's base, the level stays, the results node shows.
-TEST_F(BattleSceneTest, DISABLED_LevelOneLostWhenThePlayerDrawsNothing) {
+TEST_F(BattleSceneTest, LevelOneLostWhenThePlayerDrawsNothing) {
     std::vector<int32_t> winners;
     auto over = EventManager::OnEventHandler::FromClosure(
         [&](const EventDesc<>&, const EventArgs& a) { winners.push_back(a.at(0).AsInt32()); });
