@@ -67,7 +67,7 @@ def floor_mesh():
 def floor(name, material):
     return {"name": name, "layer": GROUND, "components": [
         comp("BoxCollider", size=[FLOOR[0], 1, FLOOR[1]], center=[0, -0.5, 0]),
-        comp("MeshHolder", mesh={"$asset": "Meshes/Levels/Floor"}),
+        comp("MeshHolder", mesh={"$asset": "Levels/Meshes/Floor"}),
         comp("MeshDrawer", materials=[{"$asset": material}]),
     ]}
 
@@ -82,7 +82,7 @@ def arena(i):
 def obstacle(i):
     centre = [0, BLOCK[1] / 2, 0]
     return template({"name": "Obstacle%d" % i, "layer": OBSTACLE, "components": [
-        comp("MeshHolder", mesh={"$asset": "Meshes/Levels/Block"}),
+        comp("MeshHolder", mesh={"$asset": "Levels/Meshes/Block"}),
         comp("MeshDrawer", materials=[{"$asset": "Materials/Levels/Obstacle%d" % i}]),
         comp("BoxCollider", size=BLOCK, center=centre),
         comp("RigidBody", mass=1, useGravity=False, freezePosX=True, freezePosY=True, freezePosZ=True,
@@ -121,8 +121,8 @@ def files():
                                                              pos=ARENA_AT)),
         "Levels/LevelNavMesh/NavMesh.json": {"type": "NavMeshData",
                                              "fields": {"file": "Levels/LevelNavMesh/NavMesh.navbin"}},
-        "Meshes/Levels/Block.json": block_mesh(),
-        "Meshes/Levels/Floor.json": floor_mesh(),
+        "Levels/Meshes/Block.json": block_mesh(),
+        "Levels/Meshes/Floor.json": floor_mesh(),
         "Effects/effect_Fall.json": fall_effect(),
     }
     for i in range(1, 5):

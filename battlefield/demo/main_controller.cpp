@@ -9,6 +9,8 @@ void MainController::SetLevelData(int32_t level) {
 }
 
 void MainController::OnStart() {
+    // After a failed start-up the tables are empty and the start-up's line stays the last one: nothing to name.
+    if (ConfigData::Instance().levelData.empty()) return;
     SetLevelData(PrefsDataManager::Instance().Level);
     for (const auto& t : 实例化的对象)
         if (t) qf::Instantiate(*t);

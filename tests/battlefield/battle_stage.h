@@ -58,7 +58,7 @@ public:
             fs::create_directory_symlink(combat / d, root_ / d);
         for (const char* d : {"Meshes", "Materials", "Textures"}) fs::create_directory_symlink(assets / d, root_ / d);
         fs::create_directories(root_ / "Levels" / "Obstacles");
-        for (const char* d : {"Arena", "Border", "LevelNavMesh"})
+        for (const char* d : {"Arena", "Border", "LevelNavMesh", "Meshes"})
             fs::create_directory_symlink(assets / "Levels" / d, root_ / "Levels" / d);
         fs::create_symlink(assets / "Levels" / "LevelRoot.json", root_ / "Levels" / "LevelRoot.json");
         for (const auto& e : fs::directory_iterator(assets / "Levels" / "Obstacles"))

@@ -18,6 +18,7 @@
 #include "engine/ui/ui.h"
 #include "support/data_copy.h"
 #include "support/player_test_support.h"
+#include "tutorial/register.h"
 #include "ui/ui_components.h"
 
 namespace screenstest {
@@ -29,6 +30,8 @@ protected:
         RegisterUIScreens();
         // The game configuration asset names the units' behaviour trees, whose tasks the combat code registers.
         RegisterCombatComponents();
+        // The screens' templates carry the tutorial's guide triggers.
+        RegisterTutorialComponents();
         qf::Resources::SetRoot(QF_SOURCE_DIR "/assets");
         PlayerTest::SetUp();
         AfterData();

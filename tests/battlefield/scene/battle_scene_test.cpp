@@ -31,6 +31,12 @@
 #include "engine/object/object.h"
 #include "engine/pool/pools.h"
 #include "engine/ui/view.h"
+#include "engine/ui/tester.h"
+#include "engine/render/camera.h"
+#include "engine/frame/input.h"
+#include "battlefield/combat_data_manager.h"
+#include "core/player/currency_id.h"
+#include "core/player/player_assets_manager.h"
 #include "startup/game_scenes.h"
 #include "support/fresh_process.h"
 #include "support/startup_test_support.h"
@@ -109,7 +115,7 @@ TEST_F(BattleSceneTest, LevelOneBuildsAndTheStartHintStartsTheBattle) {
 namespace {
 
 // The player draws nothing: the enemy's replay takes the player's base, the level stays, the results node shows.
-TEST_F(BattleSceneTest, DISABLED_LevelOneLostWhenThePlayerDrawsNothing) {
+TEST_F(BattleSceneTest, LevelOneLostWhenThePlayerDrawsNothing) {
     std::vector<int32_t> winners;
     auto over = EventManager::OnEventHandler::FromClosure(
         [&](const EventDesc<>&, const EventArgs& a) { winners.push_back(a.at(0).AsInt32()); });
@@ -254,6 +260,79 @@ TEST_F(BattleSceneTest, TheMainSceneNamesTheLevelToBuild) {
         EXPECT_EQ(SceneDataHolder::GetInt("Level", -1), persisted > last ? last : persisted);
         for (auto s : {kLoadingScene, kMainScene, kBattleScene}) qf::Scenes::Unregister(s);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Level 1 won through the pointer from a fresh save: Fight on the menu, strokes across the player's area whenever
+// the pool is at least half full, the claim on the results, and back in the main scene with the level's rewards.
+// Slow under the sanitizers (a whole battle), so it runs on demand: --gtest_also_run_disabled_tests.
+TEST_F(BattleSceneTest, DISABLED_LevelOneWonThroughThePointer) {
+    // From a fresh save the tutorial holds the menu's Fight button, so the run enters the battle the way the menu's
+    // graph does; strokes and the claim go through the pointer.
+    const int64_t gold0 = 0;
+    EnterBattle(1);
+    ASSERT_NE(qf::Object::FindNamed("GameScene")->Find("Level/Level1"), nullptr) << LastError();
+    const int64_t goldAtStart = PlayerAssetsManager::Instance().GetFinancial(CurrencyId::Gold);
+    (void)gold0;
+    qf::UITester tester;
+
+    std::vector<int32_t> winners;
+    auto over = EventManager::OnEventHandler::FromClosure(
+        [&](const EventDesc<>&, const EventArgs& a) { winners.push_back(a.at(0).AsInt32()); });
+    EventManager::Instance().AddListener(EventDictionary::event_BattleOver, over);
+    auto* canvas = qf::Object::FindNamed("GameScene")->Find("DrawCanvasGroup/0")->Get<DrawCanvas>();
+    qf::Camera* camera = qf::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto screen = [camera](float x, float z) {
+        const qf::Vector3 s = camera->WorldToScreenPoint({x, 0, z});
+        return qf::Vector2{s.x, s.y};
+    };
+    const double start = qf::Time::time();
+    int strokes = 0;
+    while (winners.empty() && qf::Time::time() - start < 240) {
+        if (canvas->GetInkPoolValue() >= canvas->GetInkPoolMax() / 2) {
+            const float z = 2.0f + static_cast<float>(strokes % 5) * 2.0f;
+            qf::Input::QueuePointerDown(screen(1, z));
+            Step();
+            for (int i = 1; i <= 14; ++i) {
+                qf::Input::QueuePointerMove(screen(1.0f + static_cast<float>(i), z));
+                Step();
+            }
+            qf::Input::QueuePointerUp(screen(15, z));
+            Step();
+            ++strokes;
+        } else {
+            Step();
+        }
+    }
+    ASSERT_EQ(winners, std::vector<int32_t>{0}) << "after " << qf::Time::time() - start << " s, " << strokes
+                                                << " strokes; " << LastError();
+    auto record = CombatDataManager::Instance().GetLastCombatData();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->winnerGroupId, 0);
+    EXPECT_GT(record->playerRecord.unitCount, 0);
+    const int32_t drawsBefore = record->playerRecord.drawCount;
+    EXPECT_GT(drawsBefore, 0);
+    EXPECT_LE(drawsBefore, strokes) << "strokes that started before the battle or off the area are not counted";
+
+    // The results show; their continue button claims and leaves.
+    Step(90);
+    // The continue button grows in after the results' animation; it takes the plain claim.
+    qf::Object* next = qf::Object::FindNamed("GameScene")->Find("HUD/ResultsView/Bottom/ContinueButton");
+    ASSERT_NE(next, nullptr);
+    for (int f = 0; f < 10 * 60 && !qf::UITester::Shown(*next); ++f) Step();
+    ASSERT_TRUE(tester.Click(*next)) << tester.lastError();
+    for (int f = 0; f < 120 && qf::Scenes::activeName() != kMainScene; ++f) Step();
+    EXPECT_EQ(qf::Scenes::activeName(), kMainScene);
+    EXPECT_EQ(store_->GetInt("Level", 1), 2);
+    EXPECT_EQ(store_->GetInt("StageProgress", 0), 10);
+    EXPECT_EQ(PlayerAssetsManager::Instance().GetFinancial(CurrencyId::Gold), goldAtStart + 100);
+    std::printf("won after %.1f s of game time with %d strokes, %d units; draw count %d\n",
+                qf::Time::time() - start, strokes, record->playerRecord.unitCount, record->playerRecord.drawCount);
+    EXPECT_EQ(log_->CountLevel(qf::LogLevel::Error), 0u) << LastError();
 }
 
 }  // namespace

@@ -245,7 +245,8 @@ TEST_F(MainMenuTest, TheLevelCaptionShowsTheStoredLevel) {
     qf::Scenes::LoadNow(kMainScene);
     qf::RunFrames(2);
     caption = qf::UIView::Find("MainScenes", "BackGround")->object().Find("ShadowText");
-    EXPECT_EQ(qf::UITester::TextOf(*caption), "关卡") << "no entry leaves the text alone";
+    // The main scene's boot names the level to build again before the menu reads it.
+    EXPECT_EQ(qf::UITester::TextOf(*caption), "关卡 3");
 }
 
 TEST_F(MainMenuTest, PendingRewardsWaitForTheGuideStepToEnd) {
