@@ -181,6 +181,8 @@ def scene():
     first = ["LevelBuilder", "BossLevelBuilder", "BattleSystem", "InputController", "GameUIBehavior"]
     order = {t: -10 for t in first}
     order["DefendPlayController"] = 10
+    # The ink hints take the player's pool from the running draw canvases, so they start after them.
+    order["DrawCanvasUserGuide"] = 5
     return {"type": "Scene", "executionOrder": order,
             "objects": [root, {"name": "AccountSystem", "components": [comp("AccountSystem")]},
                         # The scene's pointer routing: without a router no tap reaches the HUD.

@@ -190,7 +190,26 @@ def place_battle_scene(root, hud_path="HUD", canvas_name="GuideCanvas"):
             f["trigger"] = {"$ref": canvas_name + "/HeroDragHint", "component": "GuideTrigger"}
         if not f:
             del c["fields"]
+    place_ink_hints(root, children)
     return root
+
+
+def place_ink_hints(root, children, gauge_path="LevelCanvas/InkView0/Line/Ink"):
+    """The first battle's ink hints: a floating-text spawner just above the player's ink gauge and the component that
+    floats the hints through it. Left out of a scene without the player's gauge (the tutorial's test fixture)."""
+    children[:] = [c for c in children if c.get("name") != "InkHints"]
+    gauge = find(children, gauge_path)
+    if gauge is None:
+        return
+    below = gauge.setdefault("children", [])
+    below[:] = [c for c in below if c.get("name") != "InkHintSpawner"]
+    below.append({"name": "InkHintSpawner", "components": [
+        {"type": "UIRect", "fields": {"anchoredPosition": [0, 8]}},
+        {"type": "TextSpawner", "fields": {"textTemplate": {"$asset": "UI/Widgets/FloatingText"}}}]})
+    children.append({"name": "InkHints", "components": [
+        {"type": "DrawCanvasUserGuide", "fields": {
+            "spawner": {"$ref": gauge_path + "/InkHintSpawner", "component": "TextSpawner"},
+            "yDistance": 1.5, "duration": 1.5}}]})
 
 
 def find(roots, path):

@@ -12,6 +12,7 @@
 #include "engine/content/template.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/world_modules.h"
+#include "startup/draw_canvas_user_guide.h"
 #include "startup/game_initialize_component.h"
 #include "startup/game_load.h"
 #include "tutorial/register.h"
@@ -34,6 +35,7 @@ void RegisterGameScenes() {
     RegisterUIScreens();
     RegisterTutorialComponents();
     qf::Components::Register<GameInitializeComponent>();
+    qf::Components::Register<DrawCanvasUserGuide>();
     qf::RegisterSceneAsset(std::string(kLoadingScene), "Scenes/GameLoad");
     qf::RegisterSceneAsset(std::string(kMainScene), "Scenes/DemoMain");
     qf::RegisterSceneAsset(std::string(kBattleScene), "Scenes/GameScene");

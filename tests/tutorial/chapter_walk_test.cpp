@@ -29,6 +29,7 @@
 #include "engine/object/object.h"
 #include "engine/ui/tester.h"
 #include "engine/ui/ui.h"
+#include "startup/draw_canvas_user_guide.h"
 #include "startup/game_load.h"
 #include "startup/game_scenes.h"
 #include "support/fresh_process.h"
@@ -272,6 +273,14 @@ TEST_F(ChapterWalkTest, TheFirstBattleToursTheBasesThenAsksForAStroke) {
     auto* hud = scene.Find("HUD")->Get<qf::UIGroup>();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->alpha, 0);
+    // The ink hints run in this battle only: their step is stored as it starts, with the player's pool in hand.
+    auto* inkHints = scene.Find("InkHints")->Get<DrawCanvasUserGuide>();
+    ASSERT_NE(inkHints, nullptr);
+    EXPECT_EQ(Stored(103), 1);
+    EXPECT_TRUE(inkHints->spawner.alive());
+    auto* playerCanvas = scene.Find("DrawCanvasGroup/0")->Get<DrawCanvas>();
+    ASSERT_NE(playerCanvas, nullptr);
+    EXPECT_EQ(inkHints->_userInkPool, playerCanvas->inkPool);
     auto* tour = scene.Find("HUD")->Get<打老家引导>();
     ASSERT_NE(tour, nullptr);
     Frames(4);
