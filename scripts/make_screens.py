@@ -4,55 +4,16 @@ their cells, and the quality-frame atlas. Run from the repository root: python3 
 
 Every file is rewritten whole; edit this script, not its output. Sizes are pixels of the 720 x 1280 reference
 screen; positions are anchored positions (centre anchors unless said)."""
-import json
 import os
 import subprocess
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-FONT = {"$asset": "UI/Fonts/Main"}
-FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+from layout_kit import FONT, FULL, comp, node, rect, ref, write
 
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
-def comp(type_, **fields):
-    return {"type": type_, "fields": fields}
-
-
-def rect(size=None, pos=None, **extra):
-    f = dict(extra)
-    if size is not None:
-        f["sizeDelta"] = list(size)
-    if pos is not None:
-        f["anchoredPosition"] = list(pos)
-    return comp("UIRect", **f)
 
 
 def full_rect():
     return comp("UIRect", **FULL)
-
-
-def node(name, components=(), children=(), active=True):
-    o = {"name": name, "components": list(components)}
-    if children:
-        o["children"] = list(children)
-    if not active:
-        o["active"] = False
-    return o
-
-
-def ref(path, component=None):
-    r = {"$ref": path}
-    if component:
-        r["component"] = component
-    return r
 
 
 def text(name, s, size=(200, 50), pos=(0, 0), font_size=30, color=None, extra=(), children=(), active=True):
