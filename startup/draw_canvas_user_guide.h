@@ -9,9 +9,9 @@
 #include "core/framework/event_bus.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
+#include "ui/widgets/text_spawner.h"
 
 class InkPool;
-class TextSpawner;
 
 class DrawCanvasUserGuide : public qf::Component {
 public:

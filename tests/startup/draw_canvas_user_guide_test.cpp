@@ -12,6 +12,7 @@
 #include "battlefield/register.h"
 #include "core/framework/quillfray_events.h"
 #include "engine/content/kv_store.h"
+#include "engine/content/scene.h"
 #include "engine/content/template.h"
 #include "engine/frame/testing.h"
 #include "engine/ui/ui.h"
@@ -22,6 +23,12 @@
 namespace {
 
 using qf::Object;
+
+// The ink-hint step as the tutorial registers it; the battle completes it from code, so it is never shown.
+struct InkHintStep : GuideStep {
+    using GuideStep::GuideStep;
+    qf::Routine Show(qf::Strong<GuideTrigger>, qf::Strong<GuidePresenter>) override { co_return; }
+};
 
 class DrawCanvasUserGuideTest : public screenstest::ScreensTest {
 protected:
@@ -34,7 +41,7 @@ protected:
     static void Tutorial() {
         Object& o = Object::Create("Guide");
         o.AddComponent<GuideManager>().AddGuide(
-            std::make_shared<GuideStep>(DrawCanvasUserGuide::kGuideId, [](GuideTrigger*) { return true; }));
+            std::make_shared<InkHintStep>(DrawCanvasUserGuide::kGuideId, [](GuideTrigger*) { return true; }));
     }
     static DrawCanvas& Canvas(int group) {
         Object& o = Object::Create("Canvas" + std::to_string(group));
