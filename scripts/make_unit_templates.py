@@ -510,20 +510,20 @@ def unit(name, *, adjuster, holder, numbers, mesh, radius=0.4, height=1.8, scale
 
 
 def units():
-    for kind, spec in SOLDIERS.items():
-        ranged = spec.get("ranged")
-        unit(kind, adjuster="ValueAdjuster", holder={"drawItem": kind, "heroItem": "None"}, numbers=spec["numbers"],
+    for kind, row in SOLDIERS.items():
+        ranged = row.get("ranged")
+        unit(kind, adjuster="ValueAdjuster", holder={"drawItem": kind, "heroItem": "None"}, numbers=row["numbers"],
              mesh="Meshes/Units/" + kind, attack="range" if ranged else "melee", ranged=ranged,
-             smasher=spec.get("smasher"), smash=spec.get("smash", False),
-             smash_defence=spec.get("smash_defence", False), death=spec.get("death", ()), skill=spec.get("skill"),
+             smasher=row.get("smasher"), smash=row.get("smash", False),
+             smash_defence=row.get("smash_defence", False), death=row.get("death", ()), skill=row.get("skill"),
              ink=True)
     for kind in BASES:
         unit(kind, adjuster="ValueAdjuster", holder={"drawItem": kind, "heroItem": "None"}, numbers=(0, 0, 0, 4),
              mesh="Meshes/Bases/" + kind, radius=1.5, height=4, blood=500, attack=None, base=True)
-    for kind, spec in BOSSES.items():
+    for kind, row in BOSSES.items():
         unit(kind, adjuster="ValueAdjusterBoss", holder={"drawItem": kind, "heroItem": "None"},
-             numbers=spec["numbers"], mesh="Meshes/Units/" + kind, radius=0.8, height=3.6, scale=1.0, blood=2000,
-             boss=True, smasher=spec.get("smasher"), skill=spec["skill"])
+             numbers=row["numbers"], mesh="Meshes/Units/" + kind, radius=0.8, height=3.6, scale=1.0, blood=2000,
+             boss=True, smasher=row.get("smasher"), skill=row["skill"])
     for hero, (numbers, skill) in HEROES.items():
         unit("Hero_" + hero, adjuster="ValueAdjusterHero",
              holder={"drawItem": "Brannoc", "heroItem": hero, "isHero": True}, numbers=numbers,

@@ -73,32 +73,32 @@ inline UnitSpec Spec(std::string name) {
 }
 
 // A unit template built from Units/MeleeSoldier, registered under "Units/<name>".
-inline std::shared_ptr<const qf::Template> UnitTemplate(const UnitSpec& spec = {}) {
+inline std::shared_ptr<const qf::Template> UnitTemplate(const UnitSpec& shape = {}) {
     std::string path = qf::Resources::root() + "/Units/MeleeSoldier.json";
     std::vector<uint8_t> bytes = qf::ReadFileBytes(path);
     qf::Json doc = qf::ParseJson(std::string(bytes.begin(), bytes.end()));
     qf::Json& root = doc["root"];
-    root["name"] = spec.name;
-    if (!spec.tag.empty()) root["tag"] = spec.tag;
+    root["name"] = shape.name;
+    if (!shape.tag.empty()) root["tag"] = shape.tag;
     for (auto& c : root["components"])
         if (c["type"] == "DrawItemHolder")
-            c["fields"] = {{"drawItem", static_cast<int>(spec.drawItem)}, {"isHero", spec.isHero}};
-    if (spec.inkConsumer) root["components"].push_back({{"type", "InkConsumer"}});
+            c["fields"] = {{"drawItem", static_cast<int>(shape.drawItem)}, {"isHero", shape.isHero}};
+    if (shape.inkConsumer) root["components"].push_back({{"type", "InkConsumer"}});
     for (auto& child : root["children"]) {
         if (child["name"] != "Model") continue;
         qf::Json kept = qf::Json::array();
         for (auto& c : child["components"])
             if (c["type"] != "CapsuleCollider") kept.push_back(c);
-        if (spec.modelBox) {
-            qf::Vector3 s = *spec.modelBox;
+        if (shape.modelBox) {
+            qf::Vector3 s = *shape.modelBox;
             kept.push_back(
                 {{"type", "BoxCollider"}, {"fields", {{"size", {s.x, s.y, s.z}}, {"center", {0, s.y / 2, 0}}}}});
         }
         child["components"] = kept;
     }
-    auto asset = qf::Resources::FromText(qf::DumpJson(doc), "Units/" + spec.name);
+    auto asset = qf::Resources::FromText(qf::DumpJson(doc), "Units/" + shape.name);
     auto t = std::dynamic_pointer_cast<const qf::Template>(asset);
-    if (!t) throw qf::KeyNotFoundError("not a template: " + spec.name);
+    if (!t) throw qf::KeyNotFoundError("not a template: " + shape.name);
     return t;
 }
 

@@ -21,8 +21,8 @@ struct CombatRecordTest : ::testing::Test {
 
     void SetUp() override { CombatDataManager::Instance().Initialize(); }
 
-    static Character* Announce(const bftest::UnitSpec& spec, int side) {
-        auto t = bftest::UnitTemplate(spec);
+    static Character* Announce(const bftest::UnitSpec& shape, int side) {
+        auto t = bftest::UnitTemplate(shape);
         qf::Object* o = qf::Pools::Named("SoldierPool").Take(t.get(), {0, 0, 0}, qf::Quaternion::identity());
         auto* unit = o->Get<Character>();
         unit->group = side;

@@ -118,14 +118,14 @@ TEST_F(DrawCanvasTest, SamplerTable) {
 
 TEST_F(DrawCanvasTest, SpacingFollowsTheSelectedCard) {
     struct Case {
-        UnitSpec spec;
+        UnitSpec shape;
         float space;
     };
     for (const Case& c :
          {Case{bftest::Spec("Triggers").Box(std::nullopt), 2.5f},
           Case{bftest::Spec("Wide").Box(Vector3(0.8f, 1.8f, 1.2f)), 1.2f}, Case{bftest::Spec("Square"), 1.0f}}) {
-        SCOPED_TRACE(c.spec.name);
-        EventDictionary::uiEvent_SelectUnit.Broadcast(UnitTemplate(c.spec));
+        SCOPED_TRACE(c.shape.name);
+        EventDictionary::uiEvent_SelectUnit.Broadcast(UnitTemplate(c.shape));
         EXPECT_FLOAT_EQ(player._space, c.space);
         EXPECT_FLOAT_EQ(canvases.enemy->_space, c.space) << "both sides take the player's card";
     }
